@@ -1,0 +1,8 @@
+# Strict warnings for every target of the project; no -ffast-math anywhere, the results
+# depend on the exact order of floating-point operations.
+function(vost_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(VOST_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()

@@ -1,0 +1,139 @@
+#include "model/DomainSetup.h"
+
+#include <cmath>
+#include <utility>
+
+#include "model/NumberText.h"
+
+namespace vost {
+
+namespace {
+
+constexpr const char* kSetupRefused = "設計領域を作成できません。";
+
+Message Refusal(const char* reason) {
+    return Warning(std::string(kSetupRefused) + "\n" + reason);
+}
+
+void FillNodeCoordinates(ModelState& m) {
+    int n = 0;
+    Single y = m.domainYMin;
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        Single x = m.domainXMin;
+        for (int i = 1; i <= m.colCount + 1; ++i) {
+            ++n;
+            m.nodeXY(n, 1) = x;
+            m.nodeXY(n, 2) = y;
+            x = x + m.elementSize;
+        }
+        y = y + m.elementSize;
+    }
+}
+
+void FillConnectivity(ModelState& m) {
+    int e = 0;
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            ++e;
+            const int n1 = (m.colCount + 1) * (r - 1) + c;
+            m.elementNode(e, 1) = static_cast<Integer>(n1);
+            m.elementNode(e, 2) = static_cast<Integer>(n1 + 1);
+            m.elementNode(e, 3) = static_cast<Integer>(m.colCount + n1 + 2);
+            m.elementNode(e, 4) = static_cast<Integer>(m.colCount + n1 + 1);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize) {
+    if (!(elementSize > 0) || !std::isfinite(coordinate)) {
+        return std::nullopt;
+    }
+    const Single q = coordinate / elementSize + 0.5F;
+    return ToInteger(std::floor(static_cast<double>(q)));
+}
+
+std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
+    if (!(m.elementSize > 0)) {
+        return Refusal("要素サイズが正ではありません。");
+    }
+    Single xMin = m.domainXMin;
+    Single yMin = m.domainYMin;
+    if (xMin > xMax) {
+        std::swap(xMin, xMax);
+    }
+    if (yMin > yMax) {
+        std::swap(yMin, yMax);
+    }
+    const auto rows = ToInteger(RoundHalfEven((yMax - yMin) / m.elementSize));
+    const auto cols = ToInteger(RoundHalfEven((xMax - xMin) / m.elementSize));
+    if (!rows || !cols) {
+        return Refusal("節点数が32767を超えます。");
+    }
+    if (*rows == 0 || *cols == 0) {
+        return Refusal("二つの角が同じ格子線の上にあります。行と列が少なくとも一つずつ必要です。");
+    }
+    const long nodes = (static_cast<long>(*cols) + 1) * (static_cast<long>(*rows) + 1);
+    if (nodes > kIntegerMax) {
+        return Refusal("節点数が32767を超えます。");
+    }
+    m.domainXMin = xMin;
+    m.domainXMax = xMax;
+    m.domainYMin = yMin;
+    m.domainYMax = yMax;
+    m.rowCount = *rows;
+    m.colCount = *cols;
+    m.elementCount = static_cast<Integer>(*cols * *rows);
+    m.nodeCount = static_cast<Integer>(nodes);
+    m.AllocateMeshArrays();
+    FillNodeCoordinates(m);
+    FillConnectivity(m);
+    m.domainDefined = kTrue;
+    m.mouseMode = mode::kNothing;
+    return std::nullopt;
+}
+
+ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
+    ClickResult result;
+    const Single markerRadius = m.areaWidth / 200;
+    const auto i = NearestGridIndex(x, m.elementSize);
+    const auto j = NearestGridIndex(y, m.elementSize);
+    m.clickStage = static_cast<Integer>(m.clickStage + 1);
+    if (m.clickStage != 1 && m.clickStage != 2) {
+        if (m.clickStage > 2) {
+            m.clickStage = 2;  // stays put instead of counting towards a wrap
+        }
+        return result;
+    }
+    if (!i || !j) {
+        if (m.clickStage == 2) {
+            m.domainXMin = m.setupPreviousXMin;
+            m.domainYMin = m.setupPreviousYMin;
+        }
+        m.clickStage = 0;
+        result.message = Refusal("角が原点から32767格子以上離れています。");
+        return result;
+    }
+    const Single gx = static_cast<Single>(*i) * m.elementSize;
+    const Single gy = static_cast<Single>(*j) * m.elementSize;
+    if (m.clickStage == 1) {
+        m.setupPreviousXMin = m.domainXMin;
+        m.setupPreviousYMin = m.domainYMin;
+        m.domainXMin = gx;
+        m.domainYMin = gy;
+        result.marker = Marker{Marker::Kind::DomainCorner, gx, gy, 0, 0, markerRadius};
+        return result;
+    }
+    if (auto refusal = GenerateMesh(m, gx, gy)) {
+        m.domainXMin = m.setupPreviousXMin;
+        m.domainYMin = m.setupPreviousYMin;
+        m.clickStage = 0;
+        result.message = std::move(refusal);
+        return result;
+    }
+    result.redraw = true;
+    return result;
+}
+
+}  // namespace vost

@@ -1,0 +1,27 @@
+#pragma once
+// Setting up the design domain with two clicks and generating its grid mesh.
+#include <optional>
+
+#include "model/Feedback.h"
+#include "model/ModelState.h"
+
+namespace vost {
+
+// Index of the nearest grid line, floor(coordinate / elementSize + 0.5) in single precision
+// (a half goes to the larger coordinate); nullopt when it does not fit an Integer or the
+// element size is not positive.
+std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize);
+
+// Builds the mesh of the rectangle between the first corner already in domainXMin/domainYMin
+// and (xMax, yMax): ordered corners, counts, fresh zero-filled arrays, node coordinates as
+// single-precision running sums, counter-clockwise connectivity, domainDefined. Refuses, with
+// the model unchanged, a rectangle without rows or columns and one whose node or element
+// count exceeds 32767.
+std::optional<Message> GenerateMesh(ModelState& model, Single xMax, Single yMax);
+
+// One click of the domain setup tool (mouseMode 1): the first click takes and marks the
+// first corner, the second builds the mesh, sets mouseMode 0 and asks for a redraw. A refused
+// second corner restores the lower-left edge of the old domain and starts the pick again.
+ClickResult DesignDomainSet(ModelState& model, Single x, Single y);
+
+}  // namespace vost

@@ -1,0 +1,38 @@
+#include "model/SolverArrays.h"
+
+#include <algorithm>
+
+namespace vost {
+
+void SolverArrays::allocate(int equations) {
+    n = equations;
+    const auto vec = static_cast<std::size_t>(n + 1);
+    const auto lists = vec * kRowCapacity;
+    for (auto* v : {&loadVector, &dispVector, &diagVal, &pivotInverse, &residual, &direction,
+                    &precondResidual, &productVector}) {
+        v->assign(vec, 0.0);
+    }
+    for (auto* v : {&upperCount, &lowerCount, &rowFill}) {
+        v->assign(vec, 0);
+    }
+    for (auto* v : {&upperCol, &lowerCol}) {
+        v->assign(lists, 0);
+    }
+    for (auto* v : {&upperVal, &lowerVal, &factorUpper, &factorLower}) {
+        v->assign(lists, 0.0);
+    }
+}
+
+void SolverArrays::zeroSystem() {
+    for (auto* v : {&loadVector, &dispVector, &diagVal, &upperVal, &lowerVal}) {
+        std::fill(v->begin(), v->end(), 0.0);
+    }
+    for (auto* v : {&upperCount, &lowerCount}) {
+        std::fill(v->begin(), v->end(), Integer{0});
+    }
+    for (auto* v : {&upperCol, &lowerCol}) {
+        std::fill(v->begin(), v->end(), Integer{0});
+    }
+}
+
+}  // namespace vost

@@ -1,0 +1,25 @@
+#pragma once
+// Supports and loads on the grid node nearest to a click.
+#include <optional>
+
+#include "model/Feedback.h"
+#include "model/ModelState.h"
+
+namespace vost {
+
+inline constexpr const char* kNodeNotInDomain = "選ばれた節点は設計領域にありません。";
+
+// The node nearest to (x, y), or the refusal when its grid point lies outside the domain
+// rectangle or its number falls outside 1..nodeCount (a stale domain edge or element size).
+struct NodePick {
+    int node = 0;
+    std::optional<Message> refusal;
+};
+NodePick PickNode(const ModelState& model, Single x, Single y);
+
+// mouseMode 11..14: fix x / fix y / fix both / free both on the picked node.
+ClickResult FreedomSet(ModelState& model, Single x, Single y);
+// mouseMode 4: nodeLoad = (loadX, loadY) on the picked node, with a beep.
+ClickResult LoadSet(ModelState& model, Single x, Single y);
+
+}  // namespace vost

@@ -1,0 +1,52 @@
+#pragma once
+// The rectangle of the model plane that the canvas shows, the mapping between canvas and
+// model millimetres, the main window's layout arithmetic, snapping, Move Origin and the
+// pointer read-out. Lengths of the layout are in layout units (15 units per pixel at 96 dpi).
+#include <string>
+
+#include "model/Feedback.h"
+#include "model/ModelState.h"
+#include "view/DrawingSurface.h"
+
+namespace vost {
+
+inline constexpr double kUnitsPerPixel = 15.0;
+inline constexpr int kFirstClientWidth = 8085;   // layout units
+inline constexpr int kFirstClientHeight = 5880;  // layout units
+
+struct WindowLayout {
+    int canvasWidth = 0, canvasHeight = 0;  // picCanvas at (0, 0)
+    int colorBarWidth = 0;                  // picColorBar at (canvasWidth, 0), canvasHeight high
+    int labelTop = 0;                       // lblUpDate at (0, labelTop) 5000 x 180,
+                                            // lblMouseXY at (5300, labelTop) 4000 x 180
+};
+
+// Canvas, colour bar and labels from the client size, every length rounded half to even.
+WindowLayout ComputeLayout(int clientWidth, int clientHeight);
+
+// Sets the surface's user scale to the shown rectangle.
+void ApplyViewScale(const ModelState& model, DrawingSurface& canvas);
+
+// areaHeight from the canvas aspect (outer size in layout units), origin from the ratios,
+// then ApplyViewScale. The caller redraws.
+void RefreshView(ModelState& model, DrawingSurface& canvas, double canvasWidth,
+                 double canvasHeight);
+
+struct ModelPoint {
+    Single x = 0, y = 0;
+};
+struct CanvasPoint {
+    double u = 0, v = 0;
+};
+// A point (u, v) from the top-left corner of a canvas of drawable size (wd, hd), any unit.
+ModelPoint CanvasToModel(const ModelState& model, double u, double v, double wd, double hd);
+CanvasPoint ModelToCanvas(const ModelState& model, Single x, Single y, double wd, double hd);
+
+// One Move Origin click: the clicked point becomes the model origin. Asks for a new view
+// scale and a redraw.
+ClickResult MoveOrigin(ModelState& model, Single x, Single y);
+
+// "x = " X "mm  y = " Y "mm" in whole millimetres.
+std::string PointerReadout(Single x, Single y);
+
+}  // namespace vost
