@@ -2,7 +2,9 @@
 
 namespace vost {
 
-void ModelState::SetStartValues() { *this = ModelState{}; }
+void ModelState::SetStartValues() {
+    *this = ModelState{};
+}
 
 void ModelState::AllocateMeshArrays() {
     cellState.resize(1, rowCount, 1, colCount);

@@ -40,7 +40,9 @@ inline constexpr Integer kNonDesign = 2;
 inline constexpr Integer kRemoved = -3;
 }  // namespace cell
 
-inline bool IsActiveCell(Integer state) { return state > 0; }
+inline bool IsActiveCell(Integer state) {
+    return state > 0;
+}
 
 struct ModelState {
     // View (mm); areaHeight, originX and originY are derived by the layout.

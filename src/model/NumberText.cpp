@@ -10,9 +10,13 @@ namespace vost {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The decimal number at the start of text (no sign), as from_chars accepts it; empty when the
 // text does not start with one. decimalExponent receives the power of ten of the first
@@ -184,9 +188,13 @@ double NumericValue(std::string_view text) {
     return negative ? -value : value;
 }
 
-std::string FormatSingle(Single value) { return FormatGeneral(static_cast<double>(value), 7); }
+std::string FormatSingle(Single value) {
+    return FormatGeneral(static_cast<double>(value), 7);
+}
 
-std::string FormatDouble(Double value) { return FormatGeneral(value, 15); }
+std::string FormatDouble(Double value) {
+    return FormatGeneral(value, 15);
+}
 
 std::string FormatScientific(double value) {
     if (!std::isfinite(value)) {
@@ -213,9 +221,13 @@ std::string FormatWhole(double value) {
     return buffer;
 }
 
-std::string ShortestText(double value) { return Shortest(value); }
+std::string ShortestText(double value) {
+    return Shortest(value);
+}
 
-std::string ShortestText(float value) { return Shortest(value); }
+std::string ShortestText(float value) {
+    return Shortest(value);
+}
 
 double RoundHalfEven(double value) {
     if (!std::isfinite(value)) {

@@ -110,14 +110,14 @@ TEST_P(RefusedSetupTest, KeepsTheOldModel) {
     EXPECT_EQ(m.mouseMode, mode::kDesignDomain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedSetupTest,
-    ::testing::Values(RefusedCase{"NoColumns", 100, 300, 0, 300, 500},
-                      RefusedCase{"NoRows", 100, 0, 400, 900, 400},
-                      RefusedCase{"TooManyNodes", 100, 0, 0, 19900, 19900},
-                      RefusedCase{"CornerTooFarOut", 1, 0, 0, 40000, 10},
-                      RefusedCase{"FarCornersTooManyNodes", 1, -32000, 0, 32000, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSetupTest,
+                         ::testing::Values(RefusedCase{"NoColumns", 100, 300, 0, 300, 500},
+                                           RefusedCase{"NoRows", 100, 0, 400, 900, 400},
+                                           RefusedCase{"TooManyNodes", 100, 0, 0, 19900, 19900},
+                                           RefusedCase{"CornerTooFarOut", 1, 0, 0, 40000, 10},
+                                           RefusedCase{"FarCornersTooManyNodes", 1, -32000, 0,
+                                                       32000, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesignDomainSet, LargestSquareMeshFits) {
     const ModelState m = SetUpDomain(0, 0, 18000, 18000);  // 181 x 181 nodes

@@ -51,19 +51,16 @@ TEST_P(GeneralFormTest, ShowsTheFewestDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, GeneralFormTest,
-    ::testing::Values(FormatCase{0, "0", "0"}, FormatCase{-0.0, "0", "0"},
-                      FormatCase{2000, "2000", "2000"}, FormatCase{0.05, "0.05", "0.05"},
-                      FormatCase{0.3, "0.3", "0.3"}, FormatCase{-500, "-500", "-500"},
-                      FormatCase{210000, "210000", "210000"},
-                      FormatCase{1.0 / 3.0, "0.3333333", "0.333333333333333"},
-                      FormatCase{0.1 + 0.2, "0.3", "0.3"}, FormatCase{0.0001, "0.0001", "0.0001"},
-                      FormatCase{0.00001, "1E-05", "1E-05"},
-                      FormatCase{1234567, "1234567", "1234567"},
-                      FormatCase{12345678, "1.234568E+07", "12345678"},
-                      FormatCase{1.5e20, "1.5E+20", "1.5E+20"},
-                      FormatCase{-0.0046201, "-0.0046201", "-0.0046201"},
-                      FormatCase{1e15, "1E+15", "1E+15"},
-                      FormatCase{123456789012345, "1.234568E+14", "123456789012345"}));
+    ::testing::Values(
+        FormatCase{0, "0", "0"}, FormatCase{-0.0, "0", "0"}, FormatCase{2000, "2000", "2000"},
+        FormatCase{0.05, "0.05", "0.05"}, FormatCase{0.3, "0.3", "0.3"},
+        FormatCase{-500, "-500", "-500"}, FormatCase{210000, "210000", "210000"},
+        FormatCase{1.0 / 3.0, "0.3333333", "0.333333333333333"},
+        FormatCase{0.1 + 0.2, "0.3", "0.3"}, FormatCase{0.0001, "0.0001", "0.0001"},
+        FormatCase{0.00001, "1E-05", "1E-05"}, FormatCase{1234567, "1234567", "1234567"},
+        FormatCase{12345678, "1.234568E+07", "12345678"}, FormatCase{1.5e20, "1.5E+20", "1.5E+20"},
+        FormatCase{-0.0046201, "-0.0046201", "-0.0046201"}, FormatCase{1e15, "1E+15", "1E+15"},
+        FormatCase{123456789012345, "1.234568E+14", "123456789012345"}));
 
 struct ScientificCase {
     double value;
@@ -76,16 +73,13 @@ TEST_P(ScientificTest, HasTwoDecimalsAndASignedExponent) {
     EXPECT_EQ(FormatScientific(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ScientificTest,
-                         ::testing::Values(ScientificCase{0, "0.00E+00"},
-                                           ScientificCase{-0.0, "0.00E+00"},
-                                           ScientificCase{240000, "2.40E+05"},
-                                           ScientificCase{1.2e6, "1.20E+06"},
-                                           ScientificCase{9.994e5, "9.99E+05"},
-                                           ScientificCase{9.996e5, "1.00E+06"},
-                                           ScientificCase{-0.00123, "-1.23E-03"},
-                                           ScientificCase{1e100, "1.00E+100"},
-                                           ScientificCase{10, "1.00E+01"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, ScientificTest,
+    ::testing::Values(ScientificCase{0, "0.00E+00"}, ScientificCase{-0.0, "0.00E+00"},
+                      ScientificCase{240000, "2.40E+05"}, ScientificCase{1.2e6, "1.20E+06"},
+                      ScientificCase{9.994e5, "9.99E+05"}, ScientificCase{9.996e5, "1.00E+06"},
+                      ScientificCase{-0.00123, "-1.23E-03"}, ScientificCase{1e100, "1.00E+100"},
+                      ScientificCase{10, "1.00E+01"}));
 
 TEST(FormatWhole, RoundsToWholeMillimetres) {
     EXPECT_EQ(FormatWhole(0), "0");

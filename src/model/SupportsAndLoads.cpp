@@ -1,0 +1,83 @@
+#include "model/SupportsAndLoads.h"
+
+#include <cmath>
+
+#include "model/GridSnap.h"
+
+namespace vost {
+
+NodePick PickNode(const ModelState& m, Single x, Single y) {
+    NodePick pick;
+    pick.refusal = Warning(kNodeNotInDomain);
+    if (!(m.elementSize > 0) || !std::isfinite(x) || !std::isfinite(y)) {
+        return pick;
+    }
+    const Single gx = SnapToNearestLine(x, m.elementSize);
+    const Single gy = SnapToNearestLine(y, m.elementSize);
+    if (gx < m.domainXMin || gx > m.domainXMax || gy < m.domainYMin || gy > m.domainYMax) {
+        return pick;
+    }
+    const auto i = GridIndexFrom(gx, m.domainXMin, m.elementSize);
+    const auto j = GridIndexFrom(gy, m.domainYMin, m.elementSize);
+    // Edges or an element size that no longer match the mesh can give a node outside it.
+    if (!i || !j || *i < 1 || *i > m.colCount + 1 || *j < 1 || *j > m.rowCount + 1) {
+        return pick;
+    }
+    const int n = (m.colCount + 1) * (*j - 1) + *i;
+    if (n < 1 || n > m.nodeCount || !m.nodeFix.contains(n, 2) || !m.nodeLoad.contains(n, 2)) {
+        return pick;
+    }
+    pick.node = n;
+    pick.refusal.reset();
+    return pick;
+}
+
+ClickResult FreedomSet(ModelState& m, Single x, Single y) {
+    ClickResult result;
+    const NodePick pick = PickNode(m, x, y);
+    if (pick.refusal) {
+        m.clickStage = 0;
+        result.message = pick.refusal;
+        return result;
+    }
+    const int n = pick.node;
+    switch (m.mouseMode) {
+        case mode::kFixX:
+            m.nodeFix(n, 1) = 1;
+            m.nodeFix(n, 2) = 0;
+            break;
+        case mode::kFixY:
+            m.nodeFix(n, 1) = 0;
+            m.nodeFix(n, 2) = 1;
+            break;
+        case mode::kFixXY:
+            m.nodeFix(n, 1) = 1;
+            m.nodeFix(n, 2) = 1;
+            break;
+        case mode::kFree:
+            m.nodeFix(n, 1) = 0;
+            m.nodeFix(n, 2) = 0;
+            break;
+        default:
+            break;  // a mode above 14 writes nothing
+    }
+    result.redraw = true;
+    return result;
+}
+
+ClickResult LoadSet(ModelState& m, Single x, Single y) {
+    ClickResult result;
+    const NodePick pick = PickNode(m, x, y);
+    if (pick.refusal) {
+        m.clickStage = 0;
+        result.message = pick.refusal;
+        return result;
+    }
+    m.nodeLoad(pick.node, 1) = m.loadX;
+    m.nodeLoad(pick.node, 2) = m.loadY;
+    result.beep = true;
+    result.redraw = true;
+    return result;
+}
+
+}  // namespace vost
