@@ -18,7 +18,9 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
-inline Message Warning(std::string text) { return Message{kWarningTitle, std::move(text)}; }
+inline Message Warning(std::string text) {
+    return Message{kWarningTitle, std::move(text)};
+}
 
 // A mark drawn over the canvas that is not part of the model; the next redraw removes it.
 struct Marker {

@@ -11,14 +11,14 @@
 namespace vost {
 
 class IndexError : public std::out_of_range {
-public:
+  public:
     using std::out_of_range::out_of_range;
 };
 
 // One-dimensional array lo..hi; empty when hi < lo.
 template <class T>
 class Array1 {
-public:
+  public:
     Array1() = default;
     Array1(int lo, int hi) { resize(lo, hi); }
 
@@ -43,7 +43,7 @@ public:
     const T* data() const { return data_.data(); }
     bool operator==(const Array1&) const = default;
 
-private:
+  private:
     std::size_t offset(int i) const {
         if (!contains(i)) {
             throw IndexError("index " + std::to_string(i) + " outside " + std::to_string(lo_) +
@@ -60,7 +60,7 @@ private:
 // Two-dimensional array (lo1..hi1, lo2..hi2), the second index running fastest in memory.
 template <class T>
 class Array2 {
-public:
+  public:
     Array2() = default;
     Array2(int lo1, int hi1, int lo2, int hi2) { resize(lo1, hi1, lo2, hi2); }
 
@@ -79,9 +79,7 @@ public:
     int lo2() const { return lo2_; }
     int hi2() const { return hi2_; }
     bool empty() const { return data_.empty(); }
-    bool contains(int i, int j) const {
-        return i >= lo1_ && i <= hi1_ && j >= lo2_ && j <= hi2_;
-    }
+    bool contains(int i, int j) const { return i >= lo1_ && i <= hi1_ && j >= lo2_ && j <= hi2_; }
 
     T& operator()(int i, int j) { return data_[offset(i, j)]; }
     const T& operator()(int i, int j) const { return data_[offset(i, j)]; }
@@ -90,7 +88,7 @@ public:
     const T* data() const { return data_.data(); }
     bool operator==(const Array2&) const = default;
 
-private:
+  private:
     int rows() const { return hi1_ - lo1_ + 1; }
     int cols() const { return hi2_ - lo2_ + 1; }
     std::size_t offset(int i, int j) const {
