@@ -1,0 +1,512 @@
+#include "model/ModelFile.h"
+
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "model/NumberText.h"
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
+namespace vost {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileError =
+    "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。";
+constexpr char kEndOfFileMark = '\x1A';  // old editors end text files with Ctrl-Z
+
+Message FileMessage(const std::string& detail) {
+    return Message{kModelFileTitle, std::string(kFileError) + "\n" + detail};
+}
+
+// ---- writing ---------------------------------------------------------------------------
+
+class RecordWriter {
+  public:
+    explicit RecordWriter(std::string& out) : out_(out) {}
+
+    template <class... Values>
+    void Record(const Values&... values) {
+        line_.clear();
+        int k = 0;
+        (Value(++k, Text(values)), ...);
+        out_ += line_;
+        out_ += "\r\n";
+    }
+
+  private:
+    static std::string Text(Integer v) { return std::to_string(v); }
+    static std::string Text(Single v) { return ShortestText(v); }
+    static std::string Text(Double v) { return ShortestText(v); }
+
+    // The k-th value starts at column 10 * k; a value too wide for its gap pushes the next
+    // one to one blank after its comma.
+    void Value(int k, const std::string& text) {
+        if (k > 1) {
+            line_ += ',';
+        }
+        const std::size_t column = static_cast<std::size_t>(10 * k - 1);
+        if (line_.size() < column) {
+            line_.append(column - line_.size(), ' ');
+        } else if (k > 1) {
+            line_ += ' ';
+        }
+        line_ += text;
+    }
+
+    std::string& out_;
+    std::string line_;
+};
+
+bool AllFinite(const Array2<Double>& a) {
+    const std::size_t n = static_cast<std::size_t>(a.hi1() - a.lo1() + 1) *
+                          static_cast<std::size_t>(a.hi2() - a.lo2() + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!std::isfinite(a.data()[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- reading ---------------------------------------------------------------------------
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDelimiter(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == kEndOfFileMark;
+}
+
+// A decimal number as the file may hold it: sign, digits with an optional point (a leading
+// point as in .5 included), an optional exponent of E or e with sign and digits.
+bool IsNumberText(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < s.size() && IsDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            ++i;
+        }
+        std::size_t expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0) {
+            return false;
+        }
+    }
+    return i == s.size();
+}
+
+// Failure while reading; carried out of the nested loops to the one place that reports it.
+struct ReadFailure {
+    std::string detail;
+};
+
+class ValueReader {
+  public:
+    explicit ValueReader(std::string_view text) : text_(text) {}
+
+    void StartRecord(int record) { record_ = record; }
+
+    Integer ReadInteger() {
+        const double v = ReadNumber();
+        const auto i = ToInteger(v);
+        if (!i) {
+            Fail("の値 " + token_ + " は整数の範囲 (-32768..32767) を超えています。");
+        }
+        return *i;
+    }
+
+    Single ReadSingle() {
+        const double v = ReadNumber();
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) {
+            Fail("の値 " + token_ + " は単精度の実数の範囲を超えています。");
+        }
+        return static_cast<Single>(v);
+    }
+
+    Double ReadDouble() {
+        const double v = ReadNumber();
+        if (!std::isfinite(v)) {
+            Fail("の値 " + token_ + " は倍精度の実数の範囲を超えています。");
+        }
+        return v;
+    }
+
+    // True when only blanks (or the end-of-file mark) follow.
+    bool AtEnd() {
+        SkipBlanks();
+        return pos_ >= text_.size() || text_[pos_] == kEndOfFileMark;
+    }
+
+    [[noreturn]] void Fail(const std::string& what) const { throw ReadFailure{Where() + what}; }
+
+    std::string Where() const {
+        return "第" + std::to_string(record_) + "レコード (" + std::to_string(line_) + "行目)";
+    }
+
+  private:
+    void SkipBlanks() {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == '\n') {
+                ++line_;
+            } else if (!IsSpace(c) && c != '\r') {
+                break;
+            }
+            ++pos_;
+        }
+    }
+
+    double ReadNumber() {
+        if (AtEnd()) {
+            throw ReadFailure{"ファイルが第" + std::to_string(record_) +
+                              "レコードの途中で終わっています。"};
+        }
+        if (text_[pos_] == ',') {
+            Fail(" に値がありません (コンマが続いています)。");
+        }
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !IsDelimiter(text_[pos_])) {
+            ++pos_;
+        }
+        token_ = std::string(text_.substr(start, pos_ - start));
+        if (!IsNumberText(token_)) {
+            Fail("の値 \"" + token_ + "\" は数値ではありません。");
+        }
+        // One comma after the value, with blanks around it, separates it from the next.
+        while (pos_ < text_.size() && IsSpace(text_[pos_])) {
+            ++pos_;
+        }
+        if (pos_ < text_.size() && text_[pos_] == ',') {
+            ++pos_;
+        }
+        return NumericValue(token_);
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    int record_ = 0;
+    std::string token_;
+};
+
+// Reads the whole file into `staged` (a fresh record holding only what the file stores).
+void ParseInto(ModelState& staged, std::string_view text) {
+    ValueReader in(text);
+    int record = 0;
+    const auto next = [&] { in.StartRecord(++record); };
+
+    next();
+    staged.areaWidth = in.ReadSingle();
+    staged.elementSize = in.ReadSingle();
+    staged.originRatioX = in.ReadSingle();
+    staged.originRatioY = in.ReadSingle();
+    if (!(staged.areaWidth > 0)) {
+        in.Fail(": 表示幅 (areaWidth) が正ではありません。");
+    }
+    if (!(staged.elementSize > 0)) {
+        in.Fail(": 要素サイズ (elementSize) が正ではありません。");
+    }
+    next();
+    staged.rowCount = in.ReadInteger();
+    staged.colCount = in.ReadInteger();
+    next();
+    staged.domainXMin = in.ReadSingle();
+    staged.domainYMin = in.ReadSingle();
+    next();
+    staged.domainXMax = in.ReadSingle();
+    staged.domainYMax = in.ReadSingle();
+    next();
+    staged.youngModulus = in.ReadDouble();
+    staged.poissonRatio = in.ReadDouble();
+    staged.thickness = in.ReadDouble();
+    next();
+    staged.nodeCount = in.ReadInteger();
+    staged.elementCount = in.ReadInteger();
+
+    const long rows = staged.rowCount;
+    const long cols = staged.colCount;
+    const bool empty = rows == 0 && cols == 0 && staged.nodeCount == 0 && staged.elementCount == 0;
+    const bool grid = rows >= 1 && cols >= 1 && staged.nodeCount == (cols + 1) * (rows + 1) &&
+                      staged.elementCount == rows * cols;
+    if (!empty && !grid) {
+        throw ReadFailure{"行数 " + std::to_string(rows) + "、列数 " + std::to_string(cols) +
+                          " に対して節点数 " + std::to_string(staged.nodeCount) + "、要素数 " +
+                          std::to_string(staged.elementCount) +
+                          " が合いません (節点数 = (列数 + 1) × (行数 + 1)、要素数 = 行数 × "
+                          "列数)。"};
+    }
+    staged.AllocateMeshArrays();
+
+    for (int r = 1; r <= staged.rowCount; ++r) {
+        for (int c = 1; c <= staged.colCount; ++c) {
+            next();
+            const Integer s = in.ReadInteger();
+            if (s != cell::kEmpty && s != cell::kDesign && s != cell::kNonDesign &&
+                s != cell::kRemoved) {
+                in.Fail(": セルの状態 " + std::to_string(s) +
+                        " は 0, 1, 2, -3 のいずれでもありません。");
+            }
+            staged.cellState(r, c) = s;
+        }
+    }
+    for (int n = 1; n <= staged.nodeCount; ++n) {
+        next();
+        in.ReadInteger();  // the node number is there for the reader's eye
+        staged.nodeXY(n, 1) = in.ReadDouble();
+        staged.nodeXY(n, 2) = in.ReadDouble();
+    }
+    for (int e = 1; e <= staged.elementCount; ++e) {
+        next();
+        in.ReadInteger();
+        for (int k = 1; k <= 4; ++k) {
+            const Integer node = in.ReadInteger();
+            if (node < 1 || node > staged.nodeCount) {
+                in.Fail(": 要素 " + std::to_string(e) + " の節点番号 " + std::to_string(node) +
+                        " が 1.." + std::to_string(staged.nodeCount) + " の範囲外です。");
+            }
+            staged.elementNode(e, k) = node;
+        }
+    }
+    for (int n = 1; n <= staged.nodeCount; ++n) {
+        next();
+        in.ReadInteger();
+        staged.nodeFix(n, 1) = in.ReadInteger();
+        staged.nodeFix(n, 2) = in.ReadInteger();
+    }
+    for (int n = 1; n <= staged.nodeCount; ++n) {
+        next();
+        in.ReadInteger();
+        staged.nodeLoad(n, 1) = in.ReadDouble();
+        staged.nodeLoad(n, 2) = in.ReadDouble();
+    }
+    next();
+    staged.stressTarget = in.ReadSingle();
+    staged.epsilon = in.ReadInteger();
+    staged.lambda = in.ReadSingle();
+    if (!in.AtEnd()) {
+        throw ReadFailure{"最後のレコード (第" + std::to_string(record) +
+                          "レコード) の後に余分なデータがあります。"};
+    }
+}
+
+// Moves what the file stores from `staged` into `model`; cannot fail.
+void Commit(ModelState& model, ModelState&& staged, const std::string& path) {
+    model.areaWidth = staged.areaWidth;
+    model.elementSize = staged.elementSize;
+    model.originRatioX = staged.originRatioX;
+    model.originRatioY = staged.originRatioY;
+    model.rowCount = staged.rowCount;
+    model.colCount = staged.colCount;
+    model.domainXMin = staged.domainXMin;
+    model.domainYMin = staged.domainYMin;
+    model.domainXMax = staged.domainXMax;
+    model.domainYMax = staged.domainYMax;
+    model.youngModulus = staged.youngModulus;
+    model.poissonRatio = staged.poissonRatio;
+    model.thickness = staged.thickness;
+    model.nodeCount = staged.nodeCount;
+    model.elementCount = staged.elementCount;
+    model.cellState = std::move(staged.cellState);
+    model.cellPotential = std::move(staged.cellPotential);
+    model.cellStress = std::move(staged.cellStress);
+    model.nodeXY = std::move(staged.nodeXY);
+    model.elementNode = std::move(staged.elementNode);
+    model.nodeFix = std::move(staged.nodeFix);
+    model.nodeLoad = std::move(staged.nodeLoad);
+    model.nodeActive = std::move(staged.nodeActive);
+    model.nodeDof = std::move(staged.nodeDof);
+    model.elementDof = std::move(staged.elementDof);
+    model.nodeDisp = std::move(staged.nodeDisp);
+    model.stressTarget = staged.stressTarget;
+    model.epsilon = staged.epsilon;
+    model.lambda = staged.lambda;
+    model.domainDefined = kTrue;
+    model.modelFilePath = path;
+}
+
+std::string TemporaryPathFor(const std::string& path) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    return path + ".saving-" + std::to_string(stamp);
+}
+
+}  // namespace
+
+std::string BuildModelFilePath(const std::string& directory, const std::string& fileName) {
+    constexpr char separator = static_cast<char>(fs::path::preferred_separator);
+    if (!directory.empty() && (directory.back() == separator || directory.back() == '/')) {
+        return directory + fileName;
+    }
+    return directory + separator + fileName;
+}
+
+std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
+    if (!std::isfinite(m.areaWidth) || !std::isfinite(m.elementSize) ||
+        !std::isfinite(m.originRatioX) || !std::isfinite(m.originRatioY) ||
+        !std::isfinite(m.domainXMin) || !std::isfinite(m.domainXMax) ||
+        !std::isfinite(m.domainYMin) || !std::isfinite(m.domainYMax) ||
+        !std::isfinite(m.youngModulus) || !std::isfinite(m.poissonRatio) ||
+        !std::isfinite(m.thickness) || !std::isfinite(m.stressTarget) || !std::isfinite(m.lambda) ||
+        !AllFinite(m.nodeXY) || !AllFinite(m.nodeLoad)) {
+        return FileMessage("有限でない数値を含むモデルは保存できません。");
+    }
+    std::string out;
+    out.reserve(64 + static_cast<std::size_t>(m.elementCount) * 64 +
+                static_cast<std::size_t>(m.nodeCount) * 150);
+    RecordWriter w(out);
+    try {
+        w.Record(m.areaWidth, m.elementSize, m.originRatioX, m.originRatioY);
+        w.Record(m.rowCount, m.colCount);
+        w.Record(m.domainXMin, m.domainYMin);
+        w.Record(m.domainXMax, m.domainYMax);
+        w.Record(m.youngModulus, m.poissonRatio, m.thickness);
+        w.Record(m.nodeCount, m.elementCount);
+        for (int r = 1; r <= m.rowCount; ++r) {
+            for (int c = 1; c <= m.colCount; ++c) {
+                w.Record(m.cellState(r, c));
+            }
+        }
+        for (int n = 1; n <= m.nodeCount; ++n) {
+            w.Record(static_cast<Integer>(n), m.nodeXY(n, 1), m.nodeXY(n, 2));
+        }
+        for (int e = 1; e <= m.elementCount; ++e) {
+            w.Record(static_cast<Integer>(e), m.elementNode(e, 1), m.elementNode(e, 2),
+                     m.elementNode(e, 3), m.elementNode(e, 4));
+        }
+        for (int n = 1; n <= m.nodeCount; ++n) {
+            w.Record(static_cast<Integer>(n), m.nodeFix(n, 1), m.nodeFix(n, 2));
+        }
+        for (int n = 1; n <= m.nodeCount; ++n) {
+            w.Record(static_cast<Integer>(n), m.nodeLoad(n, 1), m.nodeLoad(n, 2));
+        }
+        w.Record(m.stressTarget, m.epsilon, m.lambda);
+    } catch (const IndexError&) {
+        return FileMessage("モデルの配列の大きさが行数・列数・節点数・要素数と合いません。");
+    }
+    text = std::move(out);
+    return std::nullopt;
+}
+
+std::optional<Message> WriteModelFile(const ModelState& model, const std::string& path) {
+    std::string text;
+    if (auto failure = FormatModelFile(model, text)) {
+        return failure;
+    }
+    std::error_code ec;
+    const fs::path target(path);
+    const auto status = fs::status(target, ec);
+    const bool exists = fs::exists(status);
+    if (exists && !fs::is_regular_file(status)) {
+        return FileMessage("ファイルではありません: " + path);
+    }
+    if (exists) {
+        // A write-protected file stays protected: the rename below would bypass that.
+        std::FILE* probe = std::fopen(path.c_str(), "rb+");
+        if (probe == nullptr) {
+            return FileMessage("ファイルに書き込めません (書き込み禁止): " + path);
+        }
+        std::fclose(probe);
+    }
+
+    const std::string temporary = TemporaryPathFor(path);
+    std::FILE* f = std::fopen(temporary.c_str(), "wbx");
+    if (f == nullptr) {
+        return FileMessage("ファイルを作成できません: " + path);
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+#if defined(__unix__) || defined(__APPLE__)
+    ok = ok && ::fsync(fileno(f)) == 0;
+#endif
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && exists) {
+        fs::permissions(temporary, status.permissions(), ec);  // keep the file's permissions
+    }
+    if (ok) {
+        fs::rename(temporary, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temporary, ec);
+        return FileMessage("ファイルを書き込めませんでした: " + path);
+    }
+    return std::nullopt;
+}
+
+std::optional<Message> ParseModelFile(ModelState& model, const std::string& text,
+                                      const std::string& path) {
+    ModelState staged;
+    try {
+        ParseInto(staged, text);
+    } catch (const ReadFailure& failure) {
+        return FileMessage(failure.detail);
+    } catch (const std::bad_alloc&) {
+        return FileMessage("メモリが足りません。");
+    }
+    Commit(model, std::move(staged), path);
+    return std::nullopt;
+}
+
+std::optional<Message> ReadModelFile(ModelState& model, const std::string& path) {
+    std::error_code ec;
+    const auto status = fs::status(fs::path(path), ec);
+    if (!fs::exists(status)) {
+        return FileMessage("ファイルがありません: " + path);
+    }
+    if (!fs::is_regular_file(status)) {
+        return FileMessage("ファイルではありません: " + path);
+    }
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return FileMessage("ファイルを開けません: " + path);
+        }
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        if (in.bad()) {
+            return FileMessage("ファイルを読めません: " + path);
+        }
+        text = std::move(buffer).str();
+    }  // closed here, before the model is touched
+    return ParseModelFile(model, text, path);
+}
+
+}  // namespace vost
