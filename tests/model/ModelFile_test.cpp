@@ -1,0 +1,409 @@
+#include "model/ModelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "model/DomainSetup.h"
+
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
+namespace vost {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two design cells on x 0..200, y 0..100, node 1 fixed in x and y, node 3 in y, -500 N in y
+// on node 6, everything else at its start value.
+ModelState WorkedExample() {
+    ModelState m;
+    EXPECT_FALSE(GenerateMesh(m, 200, 100).has_value());
+    m.cellState(1, 1) = cell::kDesign;
+    m.cellState(1, 2) = cell::kDesign;
+    m.nodeFix(1, 1) = 1;
+    m.nodeFix(1, 2) = 1;
+    m.nodeFix(3, 2) = 1;
+    m.nodeLoad(6, 2) = -500;
+    return m;
+}
+
+const char* const kWorkedExampleText =
+    "         2000,     100,      0.5,      0.5\r\n"
+    "         1,        2\r\n"
+    "         0,        0\r\n"
+    "         200,      100\r\n"
+    "         210000,   0.3,      1\r\n"
+    "         6,        2\r\n"
+    "         1\r\n"
+    "         1\r\n"
+    "         1,        0,        0\r\n"
+    "         2,        100,      0\r\n"
+    "         3,        200,      0\r\n"
+    "         4,        0,        100\r\n"
+    "         5,        100,      100\r\n"
+    "         6,        200,      100\r\n"
+    "         1,        1,        2,        5,        4\r\n"
+    "         2,        2,        3,        6,        5\r\n"
+    "         1,        1,        1\r\n"
+    "         2,        0,        0\r\n"
+    "         3,        0,        1\r\n"
+    "         4,        0,        0\r\n"
+    "         5,        0,        0\r\n"
+    "         6,        0,        0\r\n"
+    "         1,        0,        0\r\n"
+    "         2,        0,        0\r\n"
+    "         3,        0,        0\r\n"
+    "         4,        0,        0\r\n"
+    "         5,        0,        0\r\n"
+    "         6,        0,        -500\r\n"
+    "         0,        1,        0.05\r\n";
+
+std::string Stored(const ModelState& m) {
+    std::string text;
+    EXPECT_FALSE(FormatModelFile(m, text).has_value());
+    return text;
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spit(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+class ModelFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vost-modelfile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            names.push_back(e.path().filename().string());
+        }
+        return names;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ModelFileTest, WorkedExampleIsWrittenRecordByRecordInItsColumns) {
+    const std::string path = Path("example.model");
+    ASSERT_FALSE(WriteModelFile(WorkedExample(), path).has_value());
+    const std::string text = Slurp(path);
+    EXPECT_EQ(text, kWorkedExampleText);
+    // 6 + R * C + 3 * N + E + 1 records, each ended by CR LF and no bare LF.
+    std::size_t records = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++records;
+            EXPECT_EQ(text[i - 1], '\r');
+        }
+    }
+    EXPECT_EQ(records, 29u);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"example.model"});  // no temporary left
+}
+
+TEST_F(ModelFileTest, WorkedExampleReadsBackWithTheStoredMeshAndNoResults) {
+    const std::string path = Path("example.model");
+    Spit(path, kWorkedExampleText);
+    ModelState m;
+    m.mouseMode = mode::kLoad;
+    m.stepCount = 7;
+    m.loadX = 3;
+    m.imageMode = 2;
+    m.volume = 123;
+    m.stressMax = 9;
+    m.dofCount = 5;
+    ASSERT_FALSE(ReadModelFile(m, path).has_value());
+    EXPECT_EQ(Stored(m), kWorkedExampleText);
+    EXPECT_EQ(m.domainDefined, kTrue);
+    EXPECT_EQ(m.modelFilePath, path);
+    EXPECT_EQ(m.elementNode(2, 3), 6);
+    EXPECT_EQ(m.nodeLoad(6, 2), -500);
+    EXPECT_EQ(m.cellStress.hi1(), 2);
+    EXPECT_EQ(m.cellStress.hi2(), 3);
+    EXPECT_EQ(m.cellPotential(1, 2), 0);
+    EXPECT_EQ(m.nodeDisp.hi1(), 6);
+    // What the file does not hold keeps its value.
+    EXPECT_EQ(m.mouseMode, mode::kLoad);
+    EXPECT_EQ(m.stepCount, 7);
+    EXPECT_EQ(m.loadX, 3);
+    EXPECT_EQ(m.imageMode, 2);
+    EXPECT_EQ(m.volume, 123);
+    EXPECT_EQ(m.stressMax, 9);
+    EXPECT_EQ(m.dofCount, 5);
+}
+
+TEST_F(ModelFileTest, EveryNumberAndEveryCellStateSurvivesASaveAndRead) {
+    ModelState m;
+    m.elementSize = 0.1F;
+    m.areaWidth = 3.3333333F;
+    m.originRatioX = 0.49999997F;
+    m.originRatioY = 1e-20F;
+    m.domainXMin = -0.3F;
+    m.domainYMin = 0.7F;
+    ASSERT_FALSE(GenerateMesh(m, 0.2F, 1.0F).has_value());
+    m.cellState(1, 1) = cell::kRemoved;
+    m.cellState(2, 3) = cell::kNonDesign;
+    m.cellState(3, 4) = cell::kDesign;
+    m.nodeLoad(4, 1) = 1.0 / 3.0;
+    m.nodeLoad(5, 2) = -1.2345678901234567e-200;
+    m.nodeXY(7, 1) = 0.1 + 0.2;
+    m.nodeFix(2, 1) = 1;
+    m.youngModulus = 2.1e5 / 7;
+    m.poissonRatio = 0.29999999999999999;
+    m.thickness = 1e300;
+    m.stressTarget = 12.345678F;
+    m.epsilon = -32768;
+    m.lambda = 0.1F;
+
+    const std::string path = Path("round.model");
+    ASSERT_FALSE(WriteModelFile(m, path).has_value());
+    ModelState back;
+    ASSERT_FALSE(ReadModelFile(back, path).has_value());
+    EXPECT_EQ(Stored(back), Stored(m));
+    EXPECT_EQ(back.cellState, m.cellState);
+    EXPECT_EQ(back.nodeXY, m.nodeXY);
+    EXPECT_EQ(back.nodeLoad, m.nodeLoad);
+    EXPECT_EQ(back.elementNode, m.elementNode);
+    EXPECT_EQ(back.nodeFix, m.nodeFix);
+    EXPECT_EQ(back.areaWidth, m.areaWidth);
+    EXPECT_EQ(back.originRatioX, m.originRatioX);
+    EXPECT_EQ(back.originRatioY, m.originRatioY);
+    EXPECT_EQ(back.domainXMin, m.domainXMin);
+    EXPECT_EQ(back.youngModulus, m.youngModulus);
+    EXPECT_EQ(back.thickness, m.thickness);
+    EXPECT_EQ(back.stressTarget, m.stressTarget);
+    EXPECT_EQ(back.epsilon, m.epsilon);
+    EXPECT_EQ(back.lambda, m.lambda);
+}
+
+TEST_F(ModelFileTest, SaveWithoutDomainHasCountsZeroAndReadsBack) {
+    ModelState m;
+    m.stressTarget = 5;
+    const std::string path = Path("empty.model");
+    ASSERT_FALSE(WriteModelFile(m, path).has_value());
+    EXPECT_EQ(Slurp(path),
+              "         2000,     100,      0.5,      0.5\r\n"
+              "         0,        0\r\n"
+              "         0,        0\r\n"
+              "         0,        0\r\n"
+              "         210000,   0.3,      1\r\n"
+              "         0,        0\r\n"
+              "         5,        1,        0.05\r\n");
+    ModelState back;
+    ASSERT_FALSE(ReadModelFile(back, path).has_value());
+    EXPECT_EQ(back.nodeCount, 0);
+    EXPECT_EQ(back.stressTarget, 5);
+    EXPECT_EQ(back.domainDefined, kTrue);
+}
+
+TEST_F(ModelFileTest, SaveAfterClearModelWritesNoMeshRecords) {
+    ModelState m = WorkedExample();
+    m.ClearModelData();
+    const std::string path = Path("cleared.model");
+    ASSERT_FALSE(WriteModelFile(m, path).has_value());
+    ModelState back;
+    ASSERT_FALSE(ReadModelFile(back, path).has_value());
+    EXPECT_EQ(back.elementCount, 0);
+}
+
+TEST_F(ModelFileTest, SavingOverAnExistingFileReplacesIt) {
+    const std::string path = Path("over.model");
+    Spit(path, "old contents that are longer than nothing");
+    ASSERT_FALSE(WriteModelFile(WorkedExample(), path).has_value());
+    EXPECT_EQ(Slurp(path), kWorkedExampleText);
+    EXPECT_EQ(Entries().size(), 1u);
+}
+
+TEST_F(ModelFileTest, FailedSaveKeepsTheExistingFileAndLeavesNoTemporary) {
+    const std::string path = Path("keep.model");
+    Spit(path, kWorkedExampleText);
+    ModelState broken = WorkedExample();
+    broken.nodeXY(3, 1) = std::numeric_limits<double>::quiet_NaN();
+    const auto message = WriteModelFile(broken, path);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->title, kModelFileTitle);
+    EXPECT_EQ(Slurp(path), kWorkedExampleText);
+    EXPECT_EQ(Entries().size(), 1u);
+}
+
+TEST_F(ModelFileTest, SaveRefusesADirectoryAMissingFolderAndAWriteProtectedFile) {
+    fs::create_directory(dir_ / "folder.model");
+    EXPECT_TRUE(WriteModelFile(WorkedExample(), Path("folder.model")).has_value());
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder.model"));
+    EXPECT_TRUE(WriteModelFile(WorkedExample(), Path("missing/x.model")).has_value());
+    EXPECT_EQ(Entries().size(), 1u);
+
+#if defined(__unix__)
+    if (::geteuid() != 0) {  // root writes through any permission bit
+        const std::string path = Path("locked.model");
+        Spit(path, "locked");
+        fs::permissions(path, fs::perms::owner_read);
+        EXPECT_TRUE(WriteModelFile(WorkedExample(), path).has_value());
+        EXPECT_EQ(Slurp(path), "locked");
+        fs::permissions(path, fs::perms::owner_all);
+    }
+#endif
+}
+
+TEST_F(ModelFileTest, MissingFileAndDirectoryAreRefusedWithTheModelUnchanged) {
+    ModelState m = WorkedExample();
+    m.modelFilePath = "before";
+    const std::string before = Stored(m);
+    for (const std::string& path : {Path("none.model"), dir_.string(), Path("")}) {
+        const auto message = ReadModelFile(m, path);
+        ASSERT_TRUE(message.has_value()) << path;
+        EXPECT_EQ(message->title, kModelFileTitle);
+        EXPECT_NE(message->text.find("ファイルを選んでください。"), std::string::npos);
+        EXPECT_EQ(Stored(m), before);
+        EXPECT_EQ(m.modelFilePath, "before");
+    }
+}
+
+// A damaged file: the worked example with one piece of text replaced.
+struct DamagedFile {
+    const char* name;
+    const char* find;     // text of the worked example to replace (nullptr: cut the file)
+    const char* replace;  // replacement, or the number of characters to keep when cutting
+    const char* reason;   // a piece of the message that names what is wrong
+};
+
+class DamagedFileTest : public ModelFileTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedFileTest, IsRefusedWithTheModelUnchanged) {
+    const DamagedFile& d = GetParam();
+    std::string text = kWorkedExampleText;
+    if (d.find == nullptr) {
+        text.resize(std::stoul(d.replace));
+    } else {
+        const auto at = text.find(d.find);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(d.find).size(), d.replace);
+    }
+    const std::string path = Path("damaged.model");
+    Spit(path, text);
+
+    ModelState m;
+    ASSERT_FALSE(GenerateMesh(m, 500, 300).has_value());
+    m.cellState(2, 3) = cell::kNonDesign;
+    m.cellPotential(1, 1) = 4;
+    m.cellStress(1, 1) = 8;
+    m.modelFilePath = "previous.model";
+    const std::string before = Stored(m);
+
+    const auto message = ReadModelFile(m, path);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->title, kModelFileTitle);
+    EXPECT_NE(message->text.find(d.reason), std::string::npos) << message->text;
+    EXPECT_EQ(Stored(m), before);
+    EXPECT_EQ(m.cellPotential(1, 1), 4);
+    EXPECT_EQ(m.cellStress(1, 1), 8);
+    EXPECT_EQ(m.modelFilePath, "previous.model");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelFile, DamagedFileTest,
+    ::testing::Values(
+        DamagedFile{"Empty", nullptr, "0", "第1レコード"},
+        DamagedFile{"TruncatedInTheLoads", nullptr, "700", "途中で終わっています"},
+        DamagedFile{"TruncatedBeforeTheParameters", nullptr, "879", "第29レコード"},
+        DamagedFile{"LettersInANumber", "200,      100\r\n", "2O0,      100\r\n", "\"2O0\""},
+        DamagedFile{"HexNumber", "         6,        2\r\n", "         0x6,      2\r\n",
+                    "第6レコード"},
+        DamagedFile{"DoubleComma", "         1,        2\r\n", "         1,,       2\r\n",
+                    "値がありません"},
+        DamagedFile{"IntegerAbove32767", "0,        1,        0.05", "0,        32768,    0.05",
+                    "32768"},
+        DamagedFile{"NodeCountOffTheGrid", "         6,        2\r\n", "         7,        2\r\n",
+                    "節点数 7"},
+        DamagedFile{"ElementCountOffTheGrid", "         6,        2\r\n",
+                    "         6,        3\r\n", "要素数 3"},
+        DamagedFile{"NegativeCounts", "         1,        2\r\n", "         -1,       -2\r\n",
+                    "行数 -1"},
+        DamagedFile{"RowsWithoutColumns", "         1,        2\r\n         0,        0\r\n",
+                    "         0,        5\r\n         0,        0\r\n", "列数 5"},
+        DamagedFile{"ConnectivityOutOfRange", "2,        2,        3,        6,        5",
+                    "2,        2,        3,        7,        5", "節点番号 7"},
+        DamagedFile{"UnknownCellState", "         1\r\n         1\r\n",
+                    "         1\r\n         3\r\n", "セルの状態 3"},
+        DamagedFile{"InfiniteReal", "6,        0,        -500", "6,        0,        -1E999",
+                    "倍精度"},
+        DamagedFile{"SingleOverflow", "         200,      100", "         1E39,     100", "単精度"},
+        DamagedFile{"ZeroWidth", "         2000,", "         0,", "areaWidth"},
+        DamagedFile{"NegativeElementSize", "2000,     100,", "2000,     -100,", "elementSize"},
+        DamagedFile{"ExtraRecordsAtTheEnd", "0.05\r\n", "0.05\r\n         7\r\n", "余分"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ModelFileTest, ReaderToleratesLineEndsBlanksLeadingPointsAndExponents) {
+    // LF only, values split over lines and packed together, tabs, a leading point, exponents
+    // with either letter, a real in an Integer field rounding half to even, Ctrl-Z at the end.
+    const std::string text =
+        "2E3 ,1e2,.5\n  0.5\n"
+        "1\t,\t2\n"
+        "0,0,200,100\n"
+        "2.1E+05,0.3,1\n"
+        "6,2,1,1\n"
+        "1,0,0\n2,100,0\n3,200,0\n4,0,100\n5,100,100\n6,200,100\n"
+        "1,1,2,5,4\n2,2,3,6,5\n"
+        "1,1,1\n2,0,0\n3,0,1\n4,0,0\n5,0,0\n6,0,0\n"
+        "1,0,0\n2,0,0\n3,0,0\n4,0,0\n5,0,0\n6,+0,-5e+2\n"
+        "-0,0.5,.05\n\x1A";
+    const std::string path = Path("tolerant.model");
+    Spit(path, text);
+    ModelState m;
+    ASSERT_FALSE(ReadModelFile(m, path).has_value());
+    std::string expected = kWorkedExampleText;
+    expected.replace(expected.find("1,        0.05"), 14, "0,        0.05");  // 0.5 -> 0
+    EXPECT_EQ(Stored(m), expected);
+}
+
+TEST_F(ModelFileTest, IntegerFieldsRoundHalfToEven) {
+    std::string text = kWorkedExampleText;
+    text.replace(text.find("1,        0.05"), 1, "2.5");
+    const std::string path = Path("half.model");
+    Spit(path, text);
+    ModelState m;
+    ASSERT_FALSE(ReadModelFile(m, path).has_value());
+    EXPECT_EQ(m.epsilon, 2);
+}
+
+struct JoinCase {
+    const char* directory;
+    const char* name;
+    const char* path;
+};
+
+class BuildModelFilePathTest : public ::testing::TestWithParam<JoinCase> {};
+
+TEST_P(BuildModelFilePathTest, JoinsWithOneSeparator) {
+    EXPECT_EQ(BuildModelFilePath(GetParam().directory, GetParam().name), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelFile, BuildModelFilePathTest,
+    ::testing::Values(JoinCase{"/home/u/models", "a.model", "/home/u/models/a.model"},
+                      JoinCase{"/", "a.model", "/a.model"}, JoinCase{"/home/u/", "b", "/home/u/b"},
+                      JoinCase{"/home/u", "", "/home/u/"}));
+
+}  // namespace
+}  // namespace vost
