@@ -1,0 +1,63 @@
+#include "ui/LayoutUnits.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+#include "view/ViewGeometry.h"
+
+namespace vost {
+
+int UnitsToPixels(int units) {
+    return static_cast<int>(std::lround(static_cast<double>(units) / kUnitsPerPixel));
+}
+
+QRect LayoutRect(int left, int top, int width, int height) {
+    const int x1 = UnitsToPixels(left);
+    const int y1 = UnitsToPixels(top);
+    const int x2 = UnitsToPixels(left + width);
+    const int y2 = UnitsToPixels(top + height);
+    return QRect(x1, y1, x2 - x1, y2 - y1);
+}
+
+void SetFixedClientSize(QWidget* window, int widthUnits, int heightUnits) {
+    window->setFixedSize(UnitsToPixels(widthUnits), UnitsToPixels(heightUnits));
+}
+
+namespace {
+template <class Control>
+Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(LayoutRect(left, top, width, height));
+    return control;
+}
+}  // namespace
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                  int width, int height) {
+    auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
+    const bool namesNextBox = caption.endsWith(QStringLiteral(": "));
+    label->setAlignment((namesNextBox ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, int left, int top,
+                       int width, int height) {
+    return Place(new QLineEdit(text, parent), name, left, top, width, height);
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption, int left,
+                         int top, int width, int height) {
+    return Place(new QRadioButton(caption, parent), name, left, top, width, height);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height) {
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace vost

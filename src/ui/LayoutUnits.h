@@ -1,0 +1,39 @@
+#pragma once
+// Window and control geometry given in layout units (1/20 point, 15 units per pixel at
+// 96 dpi). Qt scales device-independent pixels for other densities, so the conversion is a
+// fixed 15 units per pixel.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QPushButton;
+class QWidget;
+
+namespace vost {
+
+// Pixels of a length in layout units, rounded to the nearest pixel.
+int UnitsToPixels(int units);
+
+// The rectangle of a control given in layout units. Its edges are converted one by one, so
+// that controls that touch in layout units also touch in pixels.
+QRect LayoutRect(int left, int top, int width, int height);
+
+// Fixes a dialog's client area to the given size in layout units.
+void SetFixedClientSize(QWidget* window, int widthUnits, int heightUnits);
+
+// Controls of the classic dialogs: a child with its object name and text at its place.
+// A label whose caption ends in ": " is right-aligned, as it names the box after it.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                  int width, int height);
+QLineEdit* MakeTextBox(QWidget* parent, const char* name, const QString& text, int left, int top,
+                       int width, int height);
+QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption, int left,
+                         int top, int width, int height);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width, int height);
+
+}  // namespace vost

@@ -1,0 +1,23 @@
+#pragma once
+// Every message to the user goes through ShowMessage: a message box with the exclamation
+// icon, the message's title and text and an OK button. A test sets a hook that receives the
+// messages instead, so that no box ever blocks it.
+#include <QString>
+#include <functional>
+
+#include "model/Feedback.h"
+
+class QWidget;
+
+namespace vost {
+
+using MessageHook = std::function<void(QWidget* parent, const Message& message)>;
+
+// Shows the message modal over parent (or hands it to the hook, when one is set).
+void ShowMessage(QWidget* parent, const Message& message);
+void ShowMessage(QWidget* parent, const QString& title, const QString& text);
+
+// Replaces the hook; an empty hook shows real message boxes again. Returns the old hook.
+MessageHook SetMessageHook(MessageHook hook);
+
+}  // namespace vost

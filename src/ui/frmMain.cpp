@@ -1,0 +1,467 @@
+#include "ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QTimer>
+#include <exception>
+
+#include "fea/Analysis.h"
+#include "model/CellEditing.h"
+#include "model/DomainSetup.h"
+#include "model/NumberText.h"
+#include "model/SupportsAndLoads.h"
+#include "optimize/PotentialRule.h"
+#include "ui/BusyPointer.h"
+#include "ui/LayoutUnits.h"
+#include "ui/MessageBox.h"
+#include "ui/PictureBox.h"
+#include "ui/frmAppliedLoad.h"
+#include "ui/frmFreedom.h"
+#include "ui/frmMaterial.h"
+#include "ui/frmShape.h"
+#include "ui/frmWidth.h"
+#include "view/ContourMaps.h"
+#include "view/ModelDrawing.h"
+#include "view/QImageSurface.h"
+#include "view/ReadOuts.h"
+
+namespace vost {
+
+namespace {
+
+constexpr const char* kNotConverged =
+    "解析の反復計算が収束しませんでした。\n"
+    "構造が十分に支持されていない可能性があります。\n"
+    "支持条件を確認してください。";
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// A failure that escaped a core routine: reported like the core's own refusals, so that the
+// program keeps running.
+Message UnexpectedFailure(const std::exception& failure) {
+    return Warning(std::string(failure.what()) + "\n" + kReviewModel);
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client_);
+
+    picCanvas_ = new PictureBox(client_);
+    picCanvas_->setObjectName(QStringLiteral("picCanvas"));
+    picCanvas_->SetModel(&model_);
+    picColorBar_ = new PictureBox(client_);
+    picColorBar_->setObjectName(QStringLiteral("picColorBar"));
+    lblUpDate_ = new QLabel(client_);
+    lblUpDate_->setObjectName(QStringLiteral("lblUpDate"));
+    lblMouseXY_ = new QLabel(client_);
+    lblMouseXY_->setObjectName(QStringLiteral("lblMouseXY"));
+    tmrOpt_ = new QTimer(this);
+    tmrOpt_->setObjectName(QStringLiteral("tmrOpt"));
+
+    BuildMenus();
+    Form_Load();
+
+    connect(picCanvas_, &PictureBox::pressed, this, &frmMain::picCanvas_MouseDown);
+    connect(picCanvas_, &PictureBox::moved, this, &frmMain::picCanvas_MouseMove);
+    client_->installEventFilter(this);
+
+    // The first client area is 8085 x 5880 layout units; the menu bar lies outside it.
+    const QSize firstClient(UnitsToPixels(kFirstClientWidth), UnitsToPixels(kFirstClientHeight));
+    resize(firstClient.width(), firstClient.height() + menuBar()->sizeHint().height());
+    Form_Resize(firstClient);
+}
+
+frmMain::~frmMain() {
+    CloseHistory();
+}
+
+void frmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+    };
+    auto menu = [bar](const char* name, const QString& caption) {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
+        return m;
+    };
+    auto command = [bar](const char* name, const QString& caption) {
+        QAction* action = bar->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+
+    mnuFile_ = menu("mnuFile", QStringLiteral("File"));
+    mnuOpen_ = item(mnuFile_, "mnuOpen", QStringLiteral("Open model"));
+    mnuSave_ = item(mnuFile_, "mnuSave", QStringLiteral("Save model"));
+    mnuImageCopy_ = item(mnuFile_, "mnuImageCopy", QStringLiteral("Copy image"));
+    mnuHistory_ = item(mnuFile_, "mnuHistory", QStringLiteral("Record history"));
+    separator(mnuFile_, "separater2");
+    mnuExit_ = item(mnuFile_, "mnuExit", QStringLiteral("Exit"));
+
+    mnuGraphicArea_ = menu("mnuGraphicArea", QStringLiteral("Graphic"));
+    mnuWidth_ = item(mnuGraphicArea_, "mnuWidth", QStringLiteral("Width and Mesh Density"));
+    mnuMoveOrigin_ = item(mnuGraphicArea_, "mnuMoveOrigin", QStringLiteral("Move Origin"));
+    separator(mnuGraphicArea_, "separater3");
+    mnuImageIndicator_ = item(mnuGraphicArea_, "mnuImageIndicator", QStringLiteral("Graphics"));
+    mnuValueIndicator_ = item(mnuGraphicArea_, "mnuValueIndicator", QStringLiteral("Values"));
+    separator(mnuGraphicArea_, "separater5");
+    mnuClear_ = item(mnuGraphicArea_, "mnuClear", QStringLiteral("Clear Model"));
+
+    mnuShape_ = command("mnuShape", QStringLiteral("Shape"));
+
+    mnuAnalysis_ = menu("mnuAnalysis", QStringLiteral("Parameter"));
+    mnuMaterial_ = item(mnuAnalysis_, "mnuMaterial", QStringLiteral("Design Property"));
+    mnuFreedom_ = item(mnuAnalysis_, "mnuFreedom", QStringLiteral("Freedom Conditions"));
+    mnuAppliedLoad_ = item(mnuAnalysis_, "mnuAppliedLoad", QStringLiteral("Applied Load"));
+    mnuDrivingParameter_ =
+        item(mnuAnalysis_, "mnuDrivingParameter", QStringLiteral("Optimizaion Parameter"));
+
+    mnuStressAnalysis_ = command("mnuStressAnalysis", QStringLiteral("FEA"));
+    mnuOptimization_ = command("mnuOptimization", QStringLiteral("Optimization"));
+
+    connect(mnuImageCopy_, &QAction::triggered, this, &frmMain::mnuImageCopy_Click);
+    connect(mnuExit_, &QAction::triggered, this, &frmMain::mnuExit_Click);
+    connect(mnuWidth_, &QAction::triggered, this, &frmMain::mnuWidth_Click);
+    connect(mnuMoveOrigin_, &QAction::triggered, this, &frmMain::mnuMoveOrigin_Click);
+    connect(mnuClear_, &QAction::triggered, this, &frmMain::mnuClear_Click);
+    connect(mnuShape_, &QAction::triggered, this, &frmMain::mnuShape_Click);
+    connect(mnuMaterial_, &QAction::triggered, this, &frmMain::mnuMaterial_Click);
+    connect(mnuFreedom_, &QAction::triggered, this, &frmMain::mnuFreedom_Click);
+    connect(mnuAppliedLoad_, &QAction::triggered, this, &frmMain::mnuAppliedLoad_Click);
+    connect(mnuStressAnalysis_, &QAction::triggered, this, &frmMain::mnuStressAnalysis_Click);
+}
+
+void frmMain::Form_Load() {
+    model_.SetStartValues();
+    setWindowTitle(QString::fromUtf8(kMainTitle));
+    SetStatusText(WidthStatusText(model_));
+    tmrOpt_->stop();
+    tmrOpt_->setInterval(0);
+    MakeColorTable(model_);
+    SetResultMenusEnabled(false);
+}
+
+void frmMain::Form_Resize(QSize clientPixels) {
+    if (isMinimized()) {
+        setWindowTitle(QString::fromUtf8(kMinimisedCaption));
+        return;
+    }
+    setWindowTitle(QString::fromUtf8(kMainTitle));
+    layout_ = ComputeLayout(static_cast<int>(clientPixels.width() * kUnitsPerPixel),
+                            static_cast<int>(clientPixels.height() * kUnitsPerPixel));
+    picCanvas_->SetPixelGeometry(LayoutRect(0, 0, layout_.canvasWidth, layout_.canvasHeight));
+    picColorBar_->SetPixelGeometry(
+        LayoutRect(layout_.canvasWidth, 0, layout_.colorBarWidth, layout_.canvasHeight));
+    lblUpDate_->setGeometry(LayoutRect(0, layout_.labelTop, 5000, 180));
+    lblMouseXY_->setGeometry(LayoutRect(5300, layout_.labelTop, 4000, 180));
+    RefreshView();
+    DrawCanvas();
+    DrawColorBar(QString::fromUtf8(kStressCaption));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) {
+        Form_Resize(static_cast<QResizeEvent*>(event)->size());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    // Minimising only changes the caption; restoring lays everything out again.
+    if (isMinimized()) {
+        setWindowTitle(QString::fromUtf8(kMinimisedCaption));
+    } else {
+        Form_Resize(client_->size());
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    tmrOpt_->stop();
+    model_.autoRun = kFalse;
+    CloseHistory();
+    // The modeless dialogs end with the program.
+    for (QDialog* dialog : findChildren<QDialog*>()) {
+        dialog->close();
+    }
+    event->accept();
+}
+
+QImageSurface& frmMain::canvasSurface() {
+    return picCanvas_->surface();
+}
+QImageSurface& frmMain::colorBarSurface() {
+    return picColorBar_->surface();
+}
+
+void frmMain::ShowFailure(const std::optional<Message>& failure) {
+    if (failure) {
+        ShowMessage(this, *failure);
+    }
+}
+
+void frmMain::DrawCanvas() {
+    std::optional<Message> failure;
+    try {
+        failure = ::vost::DrawCanvas(model_, canvasSurface());
+    } catch (const std::exception& error) {
+        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
+    }
+    picCanvas_->update();
+    ShowFailure(failure);
+}
+
+void frmMain::DrawStressMap() {
+    ShowFailure(PaintStressMap());
+}
+
+std::optional<Message> frmMain::PaintStressMap() {
+    std::optional<Message> failure;
+    try {
+        failure = ::vost::DrawStressMap(model_, canvasSurface(), colorBarSurface(),
+                                        model_.stressMax, model_.stressMin, model_.cellStress);
+    } catch (const std::exception& error) {
+        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
+    }
+    picCanvas_->update();
+    picColorBar_->update();
+    return failure;
+}
+
+void frmMain::DrawNeuronMap() {
+    std::optional<Message> failure;
+    try {
+        failure =
+            ::vost::DrawNeuronMap(model_, canvasSurface(), colorBarSurface(), model_.cellPotential);
+    } catch (const std::exception& error) {
+        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
+    }
+    picCanvas_->update();
+    picColorBar_->update();
+    ShowFailure(failure);
+}
+
+void frmMain::DrawColorBar(const QString& caption) {
+    ::vost::DrawColorBar(model_, colorBarSurface(), caption.toStdString());
+    picColorBar_->update();
+}
+
+void frmMain::DrawMarker(const Marker& marker) {
+    ::vost::DrawMarker(canvasSurface(), marker);
+    picCanvas_->update();
+}
+
+void frmMain::RefreshView() {
+    ::vost::RefreshView(model_, canvasSurface(), layout_.canvasWidth, layout_.canvasHeight);
+}
+
+void frmMain::ApplyViewScale() {
+    ::vost::ApplyViewScale(model_, canvasSurface());
+}
+
+void frmMain::SetStatusText(const QString& text) {
+    lblUpDate_->setText(text);
+}
+QString frmMain::StatusText() const {
+    return lblUpDate_->text();
+}
+
+void frmMain::SetResultMenusEnabled(bool enabled) {
+    mnuOptimization_->setEnabled(enabled);
+    mnuHistory_->setEnabled(enabled);
+}
+
+void frmMain::CarryOut(const ClickResult& result) {
+    if (result.message) {
+        ShowMessage(this, *result.message);
+    }
+    if (result.marker.kind != Marker::Kind::None) {
+        DrawMarker(result.marker);
+    }
+    if (result.beep) {
+        QApplication::beep();
+    }
+    if (result.viewChanged) {
+        ApplyViewScale();
+    }
+    if (result.redraw || result.viewChanged) {
+        DrawCanvas();
+    }
+    if (result.readout) {
+        lblMouseXY_->setText(Q(*result.readout));
+    }
+}
+
+void frmMain::picCanvas_MouseDown(Qt::MouseButton /*button*/, Single x, Single y) {
+    // Every button does the same; the mode at the moment of the press picks the one action.
+    const Integer current = model_.mouseMode;
+    ClickResult result;
+    try {
+        if (current == mode::kMoveOrigin) {
+            result = MoveOrigin(model_, x, y);
+        } else if (current == mode::kDesignDomain) {
+            result = DesignDomainSet(model_, x, y);
+        } else if (current == mode::kAddDesign) {
+            result = AddDesignElements(model_, x, y);
+        } else if (current == mode::kAddNonDesign) {
+            result = AddNonDesignElements(model_, x, y);
+        } else if (current == mode::kDeleteDomain) {
+            result = DeleteDesignDomain(model_, x, y);
+        } else if (current == mode::kRemoveElements) {
+            result = RemoveElements(model_, x, y);
+        } else if (current == mode::kLoad) {
+            result = LoadSet(model_, x, y);
+        } else if (current == mode::kDispValue) {
+            result = dispValue(model_, x, y);
+        } else if (current == mode::kStressValue) {
+            result = stressValue(model_, x, y);
+        } else if (current == mode::kNeuronValue) {
+            result = neuronValue(model_, x, y);
+        } else if (current == mode::kLoadValue) {
+            result = loadValue(model_, x, y);
+        } else if (current > 10) {
+            result = FreedomSet(model_, x, y);
+        } else {
+            return;  // 0, 10 and unknown modes: a click does nothing
+        }
+    } catch (const std::exception& error) {
+        result = ClickResult{};
+        result.message = UnexpectedFailure(error);
+    }
+    CarryOut(result);
+}
+
+void frmMain::picCanvas_MouseMove(Single x, Single y) {
+    lblMouseXY_->setText(Q(PointerReadout(x, y)));
+}
+
+void frmMain::mnuImageCopy_Click() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(canvasSurface().image());
+}
+
+void frmMain::mnuExit_Click() {
+    CloseHistory();
+    close();
+}
+
+void frmMain::mnuWidth_Click() {
+    frmWidth dialog(
+        model_, [this](const QString& text) { SetStatusText(text); },
+        [this] {
+            RefreshView();
+            DrawCanvas();
+        },
+        this);
+    dialog.exec();
+}
+
+void frmMain::mnuMoveOrigin_Click() {
+    model_.mouseMode = mode::kMoveOrigin;
+}
+
+void frmMain::mnuClear_Click() {
+    std::optional<Message> failure;
+    try {
+        failure = picCanvasClear(model_, canvasSurface(), colorBarSurface());
+    } catch (const std::exception& error) {
+        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
+    }
+    picCanvas_->update();
+    picColorBar_->update();
+    model_.mouseMode = mode::kNothing;
+    SetResultMenusEnabled(false);
+    CloseHistory();
+    ShowFailure(failure);
+}
+
+void frmMain::mnuShape_Click() {
+    SetStatusText(WidthStatusText(model_));
+    frmShape dialog(model_, this);
+    dialog.exec();
+}
+
+void frmMain::mnuMaterial_Click() {
+    frmMaterial dialog(
+        model_, [this](const QString& text) { SetStatusText(text); }, this);
+    dialog.exec();
+}
+
+void frmMain::mnuFreedom_Click() {
+    frmFreedom dialog(model_, this);
+    dialog.exec();
+}
+
+void frmMain::mnuAppliedLoad_Click() {
+    frmAppliedLoad dialog(
+        model_, [this](const QString& text) { SetStatusText(text); }, this);
+    dialog.exec();
+}
+
+void frmMain::mnuStressAnalysis_Click() {
+    model_.mouseMode = mode::kNothing;
+    BusyPointer busy;
+    AnalysisOutcome outcome;
+    std::optional<Message> refusal = CheckLambda(model_.lambda);
+    if (!refusal) {
+        try {
+            model_.stepCount = 0;
+            outcome = RunAnalysis(model_);
+            if (outcome.completed()) {
+                ResetPotentials(model_);
+            } else {
+                refusal = outcome.message();
+            }
+        } catch (const std::exception& error) {
+            refusal = UnexpectedFailure(error);
+        }
+    }
+    if (refusal) {
+        // The model and the results of the last good analysis stay; nothing new is drawn.
+        busy.Release();
+        ShowMessage(this, *refusal);
+        return;
+    }
+    SetResultMenusEnabled(true);
+    const std::optional<Message> drawingFailure = PaintStressMap();
+    SetStatusText(QStringLiteral("  Volume = ") + Q(FormatScientific(model_.volume)) +
+                  QStringLiteral("mm^3"));
+    busy.Release();
+    ShowFailure(drawingFailure);
+    if (!outcome.converged) {
+        ShowMessage(this, Warning(kNotConverged));
+    }
+}
+
+void frmMain::CloseHistory() {
+    if (model_.historyOn == kFalse) {
+        return;
+    }
+    model_.historyOn = kFalse;
+}
+
+}  // namespace vost

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: the one model of the process, the canvas and colour bar, the status and
+// read-out labels, the optimisation timer and the menu bar. It maps menu commands and canvas
+// events to the core operations and carries out what they return.
+#include <QMainWindow>
+#include <QString>
+
+#include "model/Feedback.h"
+#include "model/ModelState.h"
+#include "view/ViewGeometry.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace vost {
+
+class PictureBox;
+class QImageSurface;
+
+inline constexpr const char* kMainTitle =
+    "Vintrel Optimization for Shape and Topology      KORVAL Lab., Tavel univ.";
+inline constexpr const char* kMinimisedCaption = "POST";
+inline constexpr const char* kStressCaption = "stress(MPa)";
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    ModelState& model() { return model_; }
+    const ModelState& model() const { return model_; }
+
+    // Drawing. Each shows its failure in a message box and leaves what was drawn.
+    void DrawCanvas();
+    void DrawStressMap();  // stressMax, stressMin, cellStress
+    void DrawNeuronMap();  // cellPotential
+    void DrawColorBar(const QString& caption);
+    void DrawMarker(const Marker& marker);
+    // The view from the ratios and the canvas size of the last layout; the caller redraws.
+    void RefreshView();
+    void ApplyViewScale();
+
+    // Status line, menu flags, timer, picture boxes.
+    void SetStatusText(const QString& text);
+    QString StatusText() const;
+    // mnuOptimization and mnuHistory: available only after a completed analysis.
+    void SetResultMenusEnabled(bool enabled);
+    QTimer* tmrOpt() const { return tmrOpt_; }
+    PictureBox* picCanvas() const { return picCanvas_; }
+    PictureBox* picColorBar() const { return picColorBar_; }
+    QImageSurface& canvasSurface();
+    QImageSurface& colorBarSurface();
+    const WindowLayout& layout() const { return layout_; }
+
+    // What a click tool returned: message, marker, beep, view, redraw, read-out.
+    void CarryOut(const ClickResult& result);
+
+    // Canvas events, positions in model millimetres.
+    void picCanvas_MouseDown(Qt::MouseButton button, Single x, Single y);
+    void picCanvas_MouseMove(Single x, Single y);
+
+    // Menu commands.
+    void mnuImageCopy_Click();
+    void mnuExit_Click();
+    void mnuWidth_Click();
+    void mnuMoveOrigin_Click();
+    void mnuClear_Click();
+    void mnuShape_Click();
+    void mnuMaterial_Click();
+    void mnuFreedom_Click();
+    void mnuAppliedLoad_Click();
+    void mnuStressAnalysis_Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void Form_Load();
+    void BuildMenus();
+    // Lays out the client area of the given pixel size and redraws model and colour bar.
+    void Form_Resize(QSize clientPixels);
+    void ShowFailure(const std::optional<Message>& failure);
+    std::optional<Message> PaintStressMap();
+    // Stops recording the iteration history, if it is on.
+    void CloseHistory();
+
+    ModelState model_;
+    WindowLayout layout_;
+
+    QWidget* client_ = nullptr;
+    PictureBox* picCanvas_ = nullptr;
+    PictureBox* picColorBar_ = nullptr;
+    QLabel* lblUpDate_ = nullptr;
+    QLabel* lblMouseXY_ = nullptr;
+    QTimer* tmrOpt_ = nullptr;
+
+    QMenu* mnuFile_ = nullptr;
+    QAction* mnuOpen_ = nullptr;
+    QAction* mnuSave_ = nullptr;
+    QAction* mnuImageCopy_ = nullptr;
+    QAction* mnuHistory_ = nullptr;
+    QAction* mnuExit_ = nullptr;
+    QMenu* mnuGraphicArea_ = nullptr;
+    QAction* mnuWidth_ = nullptr;
+    QAction* mnuMoveOrigin_ = nullptr;
+    QAction* mnuImageIndicator_ = nullptr;
+    QAction* mnuValueIndicator_ = nullptr;
+    QAction* mnuClear_ = nullptr;
+    QAction* mnuShape_ = nullptr;
+    QMenu* mnuAnalysis_ = nullptr;
+    QAction* mnuMaterial_ = nullptr;
+    QAction* mnuFreedom_ = nullptr;
+    QAction* mnuAppliedLoad_ = nullptr;
+    QAction* mnuDrivingParameter_ = nullptr;
+    QAction* mnuStressAnalysis_ = nullptr;
+    QAction* mnuOptimization_ = nullptr;
+};
+
+}  // namespace vost

@@ -1,0 +1,100 @@
+#include "ui/frmWidth.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "model/Feedback.h"
+#include "model/NumberText.h"
+#include "ui/LayoutUnits.h"
+#include "ui/MessageBox.h"
+
+namespace vost {
+
+namespace {
+constexpr const char* kBadWidth =
+    "表示領域の幅が正しくありません。\n0より大きい数値をmm単位で入力してください。";
+constexpr const char* kBadElementSize =
+    "要素サイズが正しくありません。\n0より大きい数値をmm単位で入力してください。";
+
+QString Text(Single value) {
+    return QString::fromStdString(FormatSingle(value));
+}
+
+// The view can be built only from a positive length that a Single holds.
+std::optional<Single> PositiveLength(const QString& text) {
+    const double value = NumericValue(text.toStdString());
+    if (!(value > 0) || value > std::numeric_limits<Single>::max()) {
+        return std::nullopt;
+    }
+    const auto length = static_cast<Single>(value);
+    if (!(length > 0)) {  // below the smallest Single
+        return std::nullopt;
+    }
+    return length;
+}
+}  // namespace
+
+QString WidthStatusText(const ModelState& model) {
+    return QStringLiteral("Width = ") + Text(model.areaWidth) +
+           QStringLiteral("mm  Element Size = ") + Text(model.elementSize) + QStringLiteral("mm");
+}
+
+frmWidth::frmWidth(ModelState& model, StatusSink setStatus, ViewRefresh refreshView,
+                   QWidget* parent)
+    : QDialog(parent),
+      model_(model),
+      setStatus_(std::move(setStatus)),
+      refreshView_(std::move(refreshView)) {
+    model_.mouseMode = mode::kNothing;
+
+    setWindowTitle(QStringLiteral("Width and Mesh Density"));
+    SetFixedClientSize(this, 5130, 2595);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Enter display area Width in mm units."), 480,
+                       240, 4215, 375);
+    txtWidth = MakeTextBox(this, "txtWidth", Text(model_.areaWidth), 1478, 600, 2175, 375);
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("mm"), 3720, 720, 255, 255);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Enter element-Size in mm units."), 480, 1080,
+                       4215, 375);
+    txtUnitGrid = MakeTextBox(this, "txtUnitGrid", Text(model_.elementSize), 1478, 1440, 2175, 375);
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("mm"), 3720, 1560, 255, 255);
+    cmdOK = MakeButton(this, "cmdOK", QStringLiteral("OK"), 1080, 2040, 1455, 375);
+    cmdCancel = MakeButton(this, "cmdCancel", QStringLiteral("Cancel"), 2640, 2040, 1455, 375);
+    cmdOK->setDefault(true);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmWidth::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmWidth::cmdCancel_Click);
+}
+
+void frmWidth::cmdOK_Click() {
+    const std::optional<Single> width = PositiveLength(txtWidth->text());
+    const std::optional<Single> elementSize = PositiveLength(txtUnitGrid->text());
+    // A zero, negative or unreadable length cannot span a view or a grid; nothing is stored
+    // and the dialog stays open for the correction.
+    if (!width || !elementSize) {
+        QLineEdit* box = width ? txtUnitGrid : txtWidth;
+        ShowMessage(this, Warning(width ? kBadElementSize : kBadWidth));
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
+    model_.areaWidth = *width;
+    model_.elementSize = *elementSize;
+    if (setStatus_) {
+        setStatus_(WidthStatusText(model_));
+    }
+    if (refreshView_) {
+        refreshView_();
+    }
+    accept();
+}
+
+void frmWidth::cmdCancel_Click() {
+    reject();
+}
+
+}  // namespace vost
