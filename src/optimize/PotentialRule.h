@@ -18,6 +18,8 @@ std::optional<Message> CheckLambda(Single lambda);
 void ResetPotentials(ModelState& model);
 
 // Fade, deposit and switch, with the stresses of the previous analysis.
+// Both throw IndexError, before changing anything, when the cell arrays (and for the update
+// the stress grid with its border) do not match rowCount and colCount.
 void UpdatePotential(ModelState& model);
 
 }  // namespace vost

@@ -1,0 +1,53 @@
+#pragma once
+// The two commands that drive the optimisation, as plain functions of the model: the FEA
+// command (analysis, then the reset of the rule) and one optimisation step (rule, active
+// mesh, analysis, history line, step counter). The window adds the busy pointer, the map
+// and the status text; vost-batch calls the same functions.
+#include <optional>
+#include <string>
+
+#include "fea/Analysis.h"
+#include "model/Feedback.h"
+#include "model/ModelState.h"
+#include "optimize/HistoryFile.h"
+
+namespace vost {
+
+// "  Volume = " 0.00E+00 "mm^3": the status text after the FEA command.
+std::string AnalysisStatusText(Double volume);
+// "  Volume = " 0.00E+00 "mm^3     " step "step": the status text after a step.
+std::string StepStatusText(Double volume, Integer step);
+
+struct AnalysisCommandOutcome {
+    std::optional<Message> refusal;  // refused before the analysis; nothing but mouseMode set
+    AnalysisOutcome analysis;        // meaningful when there is no refusal
+
+    bool completed() const { return !refusal && analysis.completed(); }
+    // What to show when !completed().
+    std::optional<Message> message() const;
+};
+
+// What the FEA command does to the model: mouseMode 0; an invalid lambda is refused here,
+// before anything else changes; stepCount 0; RunAnalysis; on success ResetPotentials.
+// Relies, like RunAnalysis, on the node activity of the last redraw.
+AnalysisCommandOutcome RunAnalysisCommand(ModelState& model);
+
+struct StepOutcome {
+    std::optional<Message> refusal;         // refused before the rule ran (lambda, step limit)
+    AnalysisOutcome analysis;               // the step's analysis, when it ran
+    Integer step = 0;                       // the number shown and recorded: stepCount before it
+    std::optional<Message> historyFailure;  // the history line could not be written
+
+    bool completed() const { return !refusal && analysis.completed(); }
+    // What to show when !completed().
+    std::optional<Message> message() const;
+};
+
+// One optimisation step: mouseMode 0; refused when lambda is invalid or stepCount is
+// already 32767; UpdatePotential, ActivateNodes, RunAnalysis. When the analysis cannot be
+// completed the step ends there (the switched cells stay, the last good results stay,
+// stepCount is not counted). Otherwise, while historyOn, one history line with the current
+// stepCount (a failed write closes the file and clears historyOn), then stepCount + 1.
+StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history);
+
+}  // namespace vost
