@@ -5,8 +5,8 @@
 namespace vost {
 
 void SolverArrays::allocate(int equations) {
-    n = equations;
-    const auto vec = static_cast<std::size_t>(n + 1);
+    n = equations < 0 ? 0 : equations;
+    const auto vec = static_cast<std::size_t>(n) + 1;
     const auto lists = vec * kRowCapacity;
     for (auto* v : {&loadVector, &dispVector, &diagVal, &pivotInverse, &residual, &direction,
                     &precondResidual, &productVector}) {
@@ -21,6 +21,33 @@ void SolverArrays::allocate(int equations) {
     for (auto* v : {&upperVal, &lowerVal, &factorUpper, &factorLower}) {
         v->assign(lists, 0.0);
     }
+}
+
+bool SolverArrays::sized() const {
+    const auto vec = static_cast<std::size_t>(n) + 1;
+    const auto lists = vec * kRowCapacity;
+    for (const auto* v : {&loadVector, &dispVector, &diagVal, &pivotInverse, &residual, &direction,
+                          &precondResidual, &productVector}) {
+        if (v->size() != vec) {
+            return false;
+        }
+    }
+    for (const auto* v : {&upperCount, &lowerCount, &rowFill}) {
+        if (v->size() != vec) {
+            return false;
+        }
+    }
+    for (const auto* v : {&upperCol, &lowerCol}) {
+        if (v->size() != lists) {
+            return false;
+        }
+    }
+    for (const auto* v : {&upperVal, &lowerVal, &factorUpper, &factorLower}) {
+        if (v->size() != lists) {
+            return false;
+        }
+    }
+    return n >= 0;
 }
 
 void SolverArrays::zeroSystem() {

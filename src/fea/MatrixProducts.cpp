@@ -1,0 +1,67 @@
+#include "fea/MatrixProducts.h"
+
+namespace vost {
+
+namespace {
+
+inline Double RowProduct(const SolverArrays& sys, int i, const Double* x) {
+    const auto row = static_cast<std::size_t>(i);
+    const Integer* lc = &sys.lowerCol[Slot(1, i)];
+    const Double* lv = &sys.lowerVal[Slot(1, i)];
+    const Integer* uc = &sys.upperCol[Slot(1, i)];
+    const Double* uv = &sys.upperVal[Slot(1, i)];
+    const int lowerCount = sys.lowerCount[row];
+    const int upperCount = sys.upperCount[row];
+    Double sum = 0.0;
+    for (int s = 0; s < lowerCount; ++s) {
+        sum += lv[s] * x[lc[s]];
+    }
+    sum += sys.diagVal[row] * x[i];
+    for (int s = 0; s < upperCount; ++s) {
+        sum += x[uc[s]] * uv[s];
+    }
+    return sum;
+}
+
+}  // namespace
+
+void MultiplyMatrix(const SolverArrays& sys, const Double* x, Double* y) {
+    for (int i = 1; i <= sys.n; ++i) {
+        y[i] = RowProduct(sys, i, x);
+    }
+}
+
+Double MultiplyMatrixDot(const SolverArrays& sys, const Double* x, Double* y) {
+    Double dot = 0.0;
+    for (int i = 1; i <= sys.n; ++i) {
+        y[i] = RowProduct(sys, i, x);
+        dot += y[i] * x[i];
+    }
+    return dot;
+}
+
+void ApplyPreconditioner(const SolverArrays& sys, const Double* r, Double* z) {
+    const Double* pivotInverse = sys.pivotInverse.data();
+    for (int i = 1; i <= sys.n; ++i) {
+        const Integer* lc = &sys.lowerCol[Slot(1, i)];
+        const Double* lf = &sys.factorLower[Slot(1, i)];
+        const int count = sys.lowerCount[static_cast<std::size_t>(i)];
+        Double t = r[i];
+        for (int s = 0; s < count; ++s) {
+            t = t - lf[s] * z[lc[s]];
+        }
+        z[i] = t * pivotInverse[i];
+    }
+    for (int i = sys.n; i >= 1; --i) {
+        const Integer* uc = &sys.upperCol[Slot(1, i)];
+        const Double* uf = &sys.factorUpper[Slot(1, i)];
+        const int count = sys.upperCount[static_cast<std::size_t>(i)];
+        Double t = 0.0;
+        for (int s = 0; s < count; ++s) {
+            t = t + z[uc[s]] * uf[s];
+        }
+        z[i] = z[i] - t * pivotInverse[i];
+    }
+}
+
+}  // namespace vost

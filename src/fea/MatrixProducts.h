@@ -1,0 +1,21 @@
+#pragma once
+// The two products of every solver iteration, both proportional to the stored entries.
+#include "model/SolverArrays.h"
+
+namespace vost {
+
+// y = K x: for each row, the lower entries, the diagonal, then the upper entries, each list
+// in ascending column order, summed into one accumulator in that order. x and y hold
+// 0..n and must not overlap.
+void MultiplyMatrix(const SolverArrays& system, const Double* x, Double* y);
+
+// As MultiplyMatrix, and returns sum over i of y(i) x(i) in ascending i: the product and the
+// dot product of a conjugate-gradient step in one pass.
+Double MultiplyMatrixDot(const SolverArrays& system, const Double* x, Double* y);
+
+// z = M^-1 r with the incomplete factor: forward through (D + L) D^-1, then back through
+// (D + L)^T, the latter with the factor's upper layout. r and z hold 0..n and must not
+// overlap.
+void ApplyPreconditioner(const SolverArrays& system, const Double* r, Double* z);
+
+}  // namespace vost
