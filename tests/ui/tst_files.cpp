@@ -1,0 +1,303 @@
+// The Open and Save dialogs on their own: the drive, directory and file lists, the path they
+// build, and what a failed or a good read or write does to the model and the dialog.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <vector>
+
+#include "model/DomainSetup.h"
+#include "model/ModelState.h"
+#include "ui/LayoutUnits.h"
+#include "ui/MessageBox.h"
+#include "ui/frmOpen.h"
+#include "ui/frmSave.h"
+
+using namespace vost;
+
+namespace {
+
+// A 2 x 4 cell domain with every kind of cell, a support and a load, and parameters off their
+// defaults, so that a round trip that loses any of them shows.
+ModelState SampleModel() {
+    ModelState model;
+    model.domainXMin = 0;
+    model.domainYMin = 0;
+    if (GenerateMesh(model, 400, 200))
+        qFatal("mesh refused");
+    model.cellState.fill(cell::kDesign);
+    model.cellState(1, 1) = cell::kNonDesign;
+    model.cellState(2, 4) = cell::kRemoved;
+    model.cellState(2, 3) = cell::kEmpty;
+    model.nodeFix(1, 1) = 1;
+    model.nodeFix(1, 2) = 1;
+    model.nodeFix(6, 1) = 1;
+    model.nodeLoad(10, 2) = -1234.5;
+    model.youngModulus = 70000;
+    model.poissonRatio = 0.33;
+    model.thickness = 2.5;
+    model.stressTarget = 85.5F;
+    model.epsilon = 4;
+    model.lambda = 0.15F;
+    model.originRatioX = 0.3125F;
+    return model;
+}
+
+// What a model file carries.
+void CompareStored(const ModelState& a, const ModelState& b) {
+    QCOMPARE(a.rowCount, b.rowCount);
+    QCOMPARE(a.colCount, b.colCount);
+    QCOMPARE(a.nodeCount, b.nodeCount);
+    QCOMPARE(a.elementCount, b.elementCount);
+    QCOMPARE(a.domainXMax, b.domainXMax);
+    QCOMPARE(a.domainYMax, b.domainYMax);
+    QVERIFY(a.cellState == b.cellState);
+    QVERIFY(a.nodeXY == b.nodeXY);
+    QVERIFY(a.elementNode == b.elementNode);
+    QVERIFY(a.nodeFix == b.nodeFix);
+    QVERIFY(a.nodeLoad == b.nodeLoad);
+    QCOMPARE(a.youngModulus, b.youngModulus);
+    QCOMPARE(a.poissonRatio, b.poissonRatio);
+    QCOMPARE(a.thickness, b.thickness);
+    QCOMPARE(a.stressTarget, b.stressTarget);
+    QCOMPARE(a.epsilon, b.epsilon);
+    QCOMPARE(a.lambda, b.lambda);
+    QCOMPARE(a.originRatioX, b.originRatioX);
+}
+
+template <class T>
+T* Child(QWidget* parent, const char* name) {
+    auto* child = parent->findChild<T*>(QString::fromLatin1(name));
+    if (child == nullptr)
+        qFatal("no control %s", name);
+    return child;
+}
+
+QStringList Items(QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text().trimmed();
+    return texts;
+}
+
+// Moves the directory list by activating (double-click or Enter) the line of `name`.
+bool Enter(QListWidget* dirs, const QString& name) {
+    for (int i = 0; i < dirs->count(); ++i) {
+        if (dirs->item(i)->text().trimmed() == name) {
+            emit dirs->itemActivated(dirs->item(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+  private:
+    std::vector<Message> messages_;
+    QTemporaryDir dir_;
+    QString oldCurrent_;
+
+    QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        QDir(dir_.path()).mkdir(QStringLiteral("sub"));
+        QDir(dir_.path()).mkdir(QStringLiteral("other"));
+        for (const char* name : {"a.model", "b.model", "notes.txt", "sub/c.model"}) {
+            QFile file(Path(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        oldCurrent_ = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+    }
+    void cleanupTestCase() { QDir::setCurrent(oldCurrent_); }
+    void init() {
+        messages_.clear();
+        SetMessageHook([this](QWidget*, const Message& message) { messages_.push_back(message); });
+    }
+    void cleanup() { SetMessageHook({}); }
+
+    void layout_data() {
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open") << true;
+        QTest::newRow("save") << false;
+    }
+    void layout() {
+        QFETCH(bool, open);
+        ModelState model;
+        std::unique_ptr<frmFileDialog> dialog;
+        if (open) {
+            dialog = std::make_unique<frmOpen>(model, nullptr);
+        } else {
+            dialog = std::make_unique<frmSave>(model);
+        }
+        QCOMPARE(dialog->windowTitle(), open ? QStringLiteral("Open Model") : "Save Model");
+        QCOMPARE(dialog->size(), QSize(UnitsToPixels(6000), UnitsToPixels(open ? 1710 : 1695)));
+        QVERIFY(dialog->isModal());
+        auto* action = Child<QPushButton>(dialog.get(), open ? "cmdOpen" : "cmdSave");
+        QCOMPARE(action->text(), open ? QStringLiteral("Open") : "Save");
+        QCOMPARE(action->geometry(), LayoutRect(4920, 120, 975, 375));
+        QCOMPARE(Child<QPushButton>(dialog.get(), "cmdExit")->text(), QStringLiteral("Cancel"));
+        QCOMPARE(Child<QComboBox>(dialog.get(), "Drive1")->geometry(),
+                 LayoutRect(120, 120, 2295, 300));
+        QCOMPARE(Child<QListWidget>(dialog.get(), "Dir1")->geometry(),
+                 LayoutRect(120, 480, 2295, 1140));
+        QCOMPARE(Child<QLineEdit>(dialog.get(), "txtFileName")->geometry(),
+                 LayoutRect(2520, 120, 2292, 375));
+        QCOMPARE(Child<QListWidget>(dialog.get(), "File1")->geometry(),
+                 LayoutRect(2520, 480, 2295, 1170));
+    }
+
+    // Starts in the working directory: the path down to it, its subdirectories, its model
+    // files only, an empty name; the drive list has the root first.
+    void listsFollowTheDirectory() {
+        ModelState model;
+        frmOpen dialog(model, nullptr);
+        auto* drives = Child<QComboBox>(&dialog, "Drive1");
+        auto* dirs = Child<QListWidget>(&dialog, "Dir1");
+        auto* files = Child<QListWidget>(&dialog, "File1");
+        auto* name = Child<QLineEdit>(&dialog, "txtFileName");
+        QCOMPARE(drives->itemText(0), QStringLiteral("/"));
+        QCOMPARE(dialog.dirPath(), QDir(dir_.path()).canonicalPath());
+        QVERIFY(name->text().isEmpty());
+        QCOMPARE(Items(files), QStringList({"a.model", "b.model"}));
+        const QStringList lines = Items(dirs);
+        QCOMPARE(lines.first(), QStringLiteral("/"));
+        QVERIFY(lines.contains("sub") && lines.contains("other"));
+        QCOMPARE(dirs->currentItem()->text().trimmed(), QDir(dir_.path()).dirName());
+
+        QVERIFY(Enter(dirs, "sub"));
+        QCOMPARE(dialog.dirPath(), QDir(Path("sub")).canonicalPath());
+        QCOMPARE(Items(files), QStringList({"c.model"}));
+
+        // Back up through the path line of the parent.
+        QVERIFY(Enter(dirs, QDir(dir_.path()).dirName()));
+        QCOMPARE(Items(files), QStringList({"a.model", "b.model"}));
+
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                          files->visualItemRect(files->item(1)).center());
+        QCOMPARE(name->text(), QStringLiteral("b.model"));
+        QCOMPARE(QString::fromStdString(dialog.BuildPath()),
+                 QDir(dir_.path()).canonicalPath() + QStringLiteral("/b.model"));
+
+        // Choosing the root drive moves the directory list there.
+        drives->setCurrentIndex(drives->count() > 1 ? 1 : 0);
+        drives->setCurrentIndex(0);
+        QCOMPARE(dialog.dirPath(), QStringLiteral("/"));
+        QCOMPARE(QString::fromStdString(dialog.BuildPath()), QStringLiteral("/b.model"));
+    }
+
+    void startsBesideTheLastModelFile() {
+        ModelState model;
+        model.modelFilePath = Path("sub/c.model").toStdString();
+        frmSave dialog(model);
+        QCOMPARE(dialog.dirPath(), QDir(Path("sub")).canonicalPath());
+    }
+
+    // Save, then open into a different model: the same mesh, cells, supports, loads and
+    // parameters; the window's refresh runs once, after the model was replaced.
+    void saveThenOpenGivesTheSameModel() {
+        ModelState saved = SampleModel();
+        {
+            frmSave dialog(saved);
+            dialog.show();
+            Child<QLineEdit>(&dialog, "txtFileName")->setText("round.model");
+            QTest::mouseClick(Child<QPushButton>(&dialog, "cmdSave"), Qt::LeftButton);
+            QVERIFY(messages_.empty());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(QFile::exists(Path("round.model")));
+        QCOMPARE(QString::fromStdString(saved.modelFilePath),
+                 QDir(dir_.path()).canonicalPath() + "/round.model");
+
+        ModelState opened;
+        opened.mouseMode = mode::kLoadValue;
+        int refreshed = 0;
+        Integer rowsWhenRefreshed = 0;
+        frmOpen dialog(opened, [&] {
+            ++refreshed;
+            rowsWhenRefreshed = opened.rowCount;
+        });
+        dialog.show();
+        QVERIFY(Items(Child<QListWidget>(&dialog, "File1")).contains("round.model"));
+        Child<QLineEdit>(&dialog, "txtFileName")->setText("round.model");
+        QTest::mouseClick(Child<QPushButton>(&dialog, "cmdOpen"), Qt::LeftButton);
+        QVERIFY(messages_.empty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(refreshed, 1);
+        QCOMPARE(rowsWhenRefreshed, Integer(2));
+        CompareStored(opened, saved);
+        QCOMPARE(opened.domainDefined, kTrue);
+        QCOMPARE(opened.mouseMode, mode::kLoadValue);  // reading leaves the click mode
+        QCOMPARE(opened.modelFilePath, saved.modelFilePath);
+    }
+
+    // A file that is missing, no file at all, or not a model: the message, the dialog open,
+    // the model and its path as they were, no refresh.
+    void failedOpenKeepsModelAndDialog_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "nothere.model";
+        QTest::newRow("empty name names the directory") << "";
+        QTest::newRow("not a model") << "notes.txt";
+        QTest::newRow("empty file") << "a.model";
+    }
+    void failedOpenKeepsModelAndDialog() {
+        QFETCH(QString, name);
+        ModelState model = SampleModel();
+        model.modelFilePath = "kept";
+        const ModelState before = model;
+        int refreshed = 0;
+        frmOpen dialog(model, [&] { ++refreshed; });
+        dialog.show();
+        Child<QLineEdit>(&dialog, "txtFileName")->setText(name);
+        QTest::mouseClick(Child<QPushButton>(&dialog, "cmdOpen"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY(!messages_[0].title.empty() && !messages_[0].text.empty());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        QCOMPARE(refreshed, 0);
+        CompareStored(model, before);
+        QCOMPARE(model.modelFilePath, std::string("kept"));
+    }
+
+    // A save that cannot be written keeps the dialog open and an existing file intact.
+    void failedSaveKeepsDialog_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("into a missing directory") << "nodir/x.model";
+        QTest::newRow("empty name names the directory") << "";
+    }
+    void failedSaveKeepsDialog() {
+        QFETCH(QString, name);
+        ModelState model = SampleModel();
+        frmSave dialog(model);
+        dialog.show();
+        Child<QLineEdit>(&dialog, "txtFileName")->setText(name);
+        QTest::mouseClick(Child<QPushButton>(&dialog, "cmdSave"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(model.modelFilePath.empty());
+    }
+
+    void cancelDoesNothing() {
+        ModelState model = SampleModel();
+        frmSave dialog(model);
+        dialog.show();
+        Child<QLineEdit>(&dialog, "txtFileName")->setText("cancelled.model");
+        QTest::mouseClick(Child<QPushButton>(&dialog, "cmdExit"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(Path("cancelled.model")));
+        QVERIFY(messages_.empty());
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"
