@@ -10,21 +10,29 @@
 
 namespace vost {
 
+// Fills colorTable 1..16: blue (0, 63, 252) through green to red (252, 63, 0).
 void MakeColorTable(ModelState& model);
 
 // Clears the colour bar and draws its 16 bands with the caption above them.
 void DrawColorBar(const ModelState& model, DrawingSurface& colorBar, const std::string& caption);
 
-// The 16 level values in single precision between min and max.
+// The 16 level values in single precision: step = (max - min) / 15 in double kept as Single,
+// level(k) = k * step + min kept as Single for k = 0..14, level(15) = max.
 std::array<Single, 16> LevelValues(double max, double min);
-// Colour index 1..16 of a value: the smallest c with value <= level(c - 1).
+// Colour index 1..16 of a value rounded to Single: the smallest c with value <= level(c - 1),
+// so a value on a level takes the lower colour. A value above level(15) gets 16; a value
+// that is not a number gets 0 (no colour).
 int ColorIndex(const std::array<Single, 16>& levels, double value);
 
-// Von Mises map of the active cells with loads and supports over it.
+// Von Mises map of the active cells with loads and supports over it; empty and removed cells
+// stay white. The colour bar gets the caption "stress(MPa)" and the 16 level labels. A
+// failure (a non-finite value or range, a stress grid or model arrays that do not match the
+// counts) stops the map and returns the message titled "描画中".
 std::optional<Message> DrawStressMap(ModelState& model, DrawingSurface& canvas,
                                      DrawingSurface& colorBar, double max, double min,
                                      const Array2<Double>& stress);
-// Potential map of every cell; the range always includes 0.
+// Potential map of every cell, whatever its state; the range always includes 0. Caption
+// "Potential"; failures as for the stress map.
 std::optional<Message> DrawNeuronMap(ModelState& model, DrawingSurface& canvas,
                                      DrawingSurface& colorBar, const Array2<Double>& potential);
 

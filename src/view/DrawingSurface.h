@@ -15,10 +15,11 @@ struct Rgb {
 };
 
 // Entries of the 16-colour palette that the program uses: 1, 3, 4, 10, 11, 12, 13, 15.
+// Any other number throws std::out_of_range.
 Rgb PaletteColor(int number);
 
 class DrawingSurface {
-public:
+  public:
     virtual ~DrawingSurface() = default;
 
     // Maps the surface so that its edges carry these coordinates; bottom < top: y grows up.
@@ -43,6 +44,11 @@ public:
 
     virtual Rgb ForeColor() const = 0;
     virtual int LineWidth() const = 0;
+
+    // Size in device pixels, 0 when the surface has none (the grid then assumes a large
+    // screen). Bounds how many grid lines are worth drawing.
+    virtual int PixelWidth() const { return 0; }
+    virtual int PixelHeight() const { return 0; }
 };
 
 }  // namespace vost

@@ -2,21 +2,36 @@
 // The drawing surface on a QImage, painted with QPainter, antialiasing off so that cell
 // colours are exact. It is the retained image of a picture box: what is drawn stays until it
 // is drawn over, and image() is what Copy image puts on the clipboard. QtGui only.
+//
+// A user point lies in the pixel that contains it (the user scale maps the surface edges to
+// the image edges). Lines are clipped before they reach the painter, so far-away or huge
+// coordinates cost nothing; primitives with non-finite coordinates, and everything drawn
+// while the scale is degenerate (left = right or top = bottom), are skipped.
 #include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QTransform>
 
 #include "view/DrawingSurface.h"
 
 namespace vost {
 
 class QImageSurface : public DrawingSurface {
-public:
+  public:
     QImageSurface(int widthPixels, int heightPixels);
+    ~QImageSurface() override;
+    QImageSurface(const QImageSurface&) = delete;
+    QImageSurface& operator=(const QImageSurface&) = delete;
 
-    // New pixel size; the image is re-created in the background colour.
+    // New pixel size; the image is re-created in the background colour. The user scale
+    // keeps its coordinates and now spans the new size.
     void Resize(int widthPixels, int heightPixels);
-    const QImage& image() const { return image_; }
+    // The picture as drawn so far (ends the painting in progress; the next primitive starts
+    // a new one).
+    const QImage& image() const;
     bool SavePng(const QString& path) const;
+    // User coordinates to pixels of the current scale.
+    const QTransform& transform() const { return transform_; }
 
     // DrawingSurface
     void SetScale(Single left, Single top, Single right, Single bottom) override;
@@ -30,12 +45,25 @@ public:
     void FilledBox(Single x1, Single y1, Single x2, Single y2, Rgb color) override;
     void Circle(Single x, Single y, Single radius, Rgb color) override;
     void MoveTo(Single x, Single y) override;
+    // Text with its top-left corner at the current position; the position does not move.
+    // Needs a QGuiApplication (fonts); without one the text is skipped.
     void Print(const std::string& text) override;
     Rgb ForeColor() const override { return fore_; }
     int LineWidth() const override { return lineWidth_; }
+    int PixelWidth() const override { return image_.width(); }
+    int PixelHeight() const override { return image_.height(); }
 
-private:
+  private:
+    QPainter& Painter();
+    void EndPainting() const;
+    void UpdateTransform();
+    void StrokeLine(double x1, double y1, double x2, double y2, Rgb color);
+    bool PixelRect(Single x1, Single y1, Single x2, Single y2, QRect& rect) const;
+
     QImage image_;
+    mutable QPainter painter_;
+    QTransform transform_;
+    bool scaleValid_ = true;
     Single left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
     Single currentX_ = 0, currentY_ = 0;
     Rgb back_{255, 255, 255}, fore_{0, 0, 0};

@@ -21,14 +21,17 @@ struct WindowLayout {
                                             // lblMouseXY at (5300, labelTop) 4000 x 180
 };
 
-// Canvas, colour bar and labels from the client size, every length rounded half to even.
+// Canvas, colour bar and labels from the client size: h = Hc - 300, t = Hc - 230,
+// b = h / 21 * 5.5, w = Wc - b, each rounded half to even in this order (b from the rounded
+// h, w from the rounded b). Sizes of a window too small for them are 0, never negative.
 WindowLayout ComputeLayout(int clientWidth, int clientHeight);
 
 // Sets the surface's user scale to the shown rectangle.
 void ApplyViewScale(const ModelState& model, DrawingSurface& canvas);
 
 // areaHeight from the canvas aspect (outer size in layout units), origin from the ratios,
-// then ApplyViewScale. The caller redraws.
+// then ApplyViewScale. The caller redraws. A canvas without area (a width or height <= 0)
+// keeps the areaHeight it had, so a squeezed window never yields a zero or infinite view.
 void RefreshView(ModelState& model, DrawingSurface& canvas, double canvasWidth,
                  double canvasHeight);
 
@@ -48,5 +51,8 @@ ClickResult MoveOrigin(ModelState& model, Single x, Single y);
 
 // "x = " X "mm  y = " Y "mm" in whole millimetres.
 std::string PointerReadout(Single x, Single y);
+
+// Snapping a click to the grid: model/GridSnap.h (SnapToNearestLine, SnapDown,
+// GridIndexFrom), shared by the picks of the model and the read-outs.
 
 }  // namespace vost

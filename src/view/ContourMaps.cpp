@@ -1,0 +1,163 @@
+#include "view/ContourMaps.h"
+
+#include <cmath>
+
+#include "model/NumberText.h"
+#include "view/DrawingParts.h"
+#include "view/ModelDrawing.h"
+
+namespace vost {
+
+namespace {
+
+using drawing::DrawFailure;
+
+Rgb TableColor(const ModelState& m, int k) {
+    const auto& entry = m.colorTable.at(static_cast<std::size_t>(k));
+    return Rgb{entry[0], entry[1], entry[2]};
+}
+
+// Levels and their labels at the top edge of each band; the colour bar's foreground is
+// palette 1 already.
+std::array<Single, 16> LevelsWithLabels(DrawingSurface& colorBar, double max, double min) {
+    const auto levels = LevelValues(max, min);
+    for (const Single level : levels) {
+        if (!std::isfinite(level)) {
+            throw DrawFailure("値の範囲が単精度で表せません。");
+        }
+    }
+    for (int k = 1; k <= 15; ++k) {
+        colorBar.MoveTo(2, static_cast<Single>(k));
+        colorBar.Print(FormatScientific(levels[static_cast<std::size_t>(k - 1)]));
+    }
+    colorBar.MoveTo(2, 16);
+    colorBar.Print(FormatScientific(levels[15]));
+    return levels;
+}
+
+void DrawValueCell(const ModelState& m, DrawingSurface& canvas,
+                   const std::array<Single, 16>& levels, int r, int c, double value) {
+    const int k = ColorIndex(levels, value);
+    if (k == 0) {
+        throw DrawFailure("セルの値が数ではありません。");
+    }
+    const Rgb color = TableColor(m, k);
+    canvas.SetForeColor(color);
+    drawing::DrawCellBox(m, canvas, r, c, color);
+}
+
+}  // namespace
+
+void MakeColorTable(ModelState& m) {
+    for (int k = 1; k <= 8; ++k) {
+        m.colorTable[static_cast<std::size_t>(k)] = {
+            0, static_cast<Integer>(255 - 3 * (k - 9) * (k - 9)),
+            static_cast<Integer>(255 - 3 * k * k)};
+    }
+    for (int k = 9; k <= 16; ++k) {
+        m.colorTable[static_cast<std::size_t>(k)] = {
+            static_cast<Integer>(255 - 3 * (k - 17) * (k - 17)),
+            static_cast<Integer>(255 - 3 * (k - 8) * (k - 8)), 0};
+    }
+}
+
+void DrawColorBar(const ModelState& m, DrawingSurface& colorBar, const std::string& caption) {
+    colorBar.Clear();
+    colorBar.SetScale(-0.5F, 17, 5, -1);
+    colorBar.MoveTo(0, 16.8F);
+    colorBar.SetForeColor(PaletteColor(1));
+    colorBar.Print(caption);
+    for (int k = 1; k <= 16; ++k) {
+        const Rgb color = TableColor(m, k);
+        colorBar.SetForeColor(color);
+        const auto top = static_cast<Single>(k);
+        colorBar.FilledBox(0, top - 1, 1.5F, top, color);
+        colorBar.Box(0, top - 1, 1.5F, top, PaletteColor(1));
+    }
+}
+
+std::array<Single, 16> LevelValues(double max, double min) {
+    std::array<Single, 16> levels{};
+    const auto step = static_cast<Single>((max - min) / 15);
+    for (int k = 1; k <= 15; ++k) {
+        levels[static_cast<std::size_t>(k - 1)] =
+            static_cast<Single>(static_cast<double>(k - 1) * step + min);
+    }
+    levels[15] = static_cast<Single>(max);
+    return levels;
+}
+
+int ColorIndex(const std::array<Single, 16>& levels, double value) {
+    const auto v = static_cast<Single>(value);
+    if (std::isnan(v)) {
+        return 0;
+    }
+    for (int c = 1; c <= 16; ++c) {
+        if (v <= levels[static_cast<std::size_t>(c - 1)]) {
+            return c;
+        }
+    }
+    return 16;
+}
+
+std::optional<Message> DrawStressMap(ModelState& m, DrawingSurface& canvas,
+                                     DrawingSurface& colorBar, double max, double min,
+                                     const Array2<Double>& stress) {
+    try {
+        if (!std::isfinite(max) || !std::isfinite(min)) {
+            throw DrawFailure("応力の最大値または最小値が有限の値ではありません。");
+        }
+        canvas.SetBackColor(PaletteColor(15));
+        DrawColorBar(m, colorBar, "stress(MPa)");
+        colorBar.SetForeColor(PaletteColor(1));
+        const auto levels = LevelsWithLabels(colorBar, max, min);
+        for (int r = 1; r <= m.rowCount; ++r) {
+            for (int c = 1; c <= m.colCount; ++c) {
+                if (IsActiveCell(m.cellState(r, c))) {
+                    DrawValueCell(m, canvas, levels, r, c, stress(r, c));
+                }
+            }
+        }
+        drawing::DrawLoadsAndSupports(m, canvas);
+        return std::nullopt;
+    } catch (const std::exception& failure) {
+        return drawing::FailureMessage(failure);
+    }
+}
+
+std::optional<Message> DrawNeuronMap(ModelState& m, DrawingSurface& canvas,
+                                     DrawingSurface& colorBar, const Array2<Double>& potential) {
+    try {
+        double pMin = 0;
+        double pMax = 0;
+        for (int r = 1; r <= m.rowCount; ++r) {
+            for (int c = 1; c <= m.colCount; ++c) {
+                const double p = potential(r, c);
+                if (p < pMin) {
+                    pMin = p;
+                }
+                if (p > pMax) {
+                    pMax = p;
+                }
+            }
+        }
+        if (!std::isfinite(pMax) || !std::isfinite(pMin)) {
+            throw DrawFailure("ポテンシャルの値が有限ではありません。");
+        }
+        canvas.SetBackColor(PaletteColor(15));
+        DrawColorBar(m, colorBar, "Potential");
+        colorBar.SetForeColor(PaletteColor(1));
+        const auto levels = LevelsWithLabels(colorBar, pMax, pMin);
+        for (int r = 1; r <= m.rowCount; ++r) {
+            for (int c = 1; c <= m.colCount; ++c) {
+                DrawValueCell(m, canvas, levels, r, c, potential(r, c));
+            }
+        }
+        drawing::DrawLoadsAndSupports(m, canvas);
+        return std::nullopt;
+    } catch (const std::exception& failure) {
+        return drawing::FailureMessage(failure);
+    }
+}
+
+}  // namespace vost

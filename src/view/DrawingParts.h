@@ -1,0 +1,30 @@
+#pragma once
+// Pieces shared by the model drawing and the contour maps (internal to the view layer).
+#include <exception>
+#include <stdexcept>
+
+#include "model/Feedback.h"
+#include "model/ModelState.h"
+#include "view/DrawingSurface.h"
+
+namespace vost::drawing {
+
+// A drawing failure whose what() is already the Japanese description for the user.
+class DrawFailure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Title "描画中"; the failure's description, a line break, "モデルを再検討してください。".
+Message FailureMessage(const std::exception& failure);
+
+// A stored coordinate as drawn: Single, refused (DrawFailure) when it is not finite there.
+Single Coordinate(double value);
+
+// Cell (r, c) as a filled box from its first to its third node, then its outline in palette 3.
+void DrawCellBox(const ModelState& model, DrawingSurface& canvas, int row, int col, Rgb fill);
+
+// Load arrows of every loaded node (palette 13, width 2), then the support symbols.
+void DrawLoadsAndSupports(const ModelState& model, DrawingSurface& canvas);
+
+}  // namespace vost::drawing

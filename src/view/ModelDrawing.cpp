@@ -1,0 +1,286 @@
+#include "view/ModelDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "fea/ActiveMesh.h"
+#include "model/FailureText.h"
+#include "model/NumberText.h"
+#include "view/ContourMaps.h"
+#include "view/DrawingParts.h"
+
+namespace vost {
+
+namespace drawing {
+
+Message FailureMessage(const std::exception& failure) {
+    const auto* own = dynamic_cast<const DrawFailure*>(&failure);
+    const std::string description = own != nullptr ? own->what() : FailureDescription(failure);
+    return Message{kDrawingTitle, description + "\n" + kReviewModel};
+}
+
+Single Coordinate(double value) {
+    if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<Single>::max()) {
+        throw DrawFailure("座標が有限の値ではありません。");
+    }
+    return static_cast<Single>(value);
+}
+
+void DrawCellBox(const ModelState& m, DrawingSurface& canvas, int row, int col, Rgb fill) {
+    const int e = (row - 1) * m.colCount + col;
+    const int n1 = m.elementNode(e, 1);
+    const int n3 = m.elementNode(e, 3);
+    const Single x1 = Coordinate(m.nodeXY(n1, 1));
+    const Single y1 = Coordinate(m.nodeXY(n1, 2));
+    const Single x2 = Coordinate(m.nodeXY(n3, 1));
+    const Single y2 = Coordinate(m.nodeXY(n3, 2));
+    canvas.FilledBox(x1, y1, x2, y2, fill);
+    canvas.Box(x1, y1, x2, y2, PaletteColor(3));
+}
+
+namespace {
+
+Single Sign(double value) {
+    if (std::isnan(value)) {
+        throw DrawFailure("荷重の値が有限ではありません。");
+    }
+    return value > 0 ? 1.0F : (value < 0 ? -1.0F : 0.0F);
+}
+
+// Both arrows of a loaded node, each stroke drawn twice from the node for its two head lines.
+void DrawLoadArrows(DrawingSurface& canvas, Single x, Single y, Single lx, Single ly) {
+    const Rgb color = canvas.ForeColor();
+    canvas.Line(x, y, x + lx, y, color);
+    canvas.LineBy(-lx / 3, lx / 5);
+    canvas.Line(x, y, x + lx, y, color);
+    canvas.LineBy(-lx / 3, -lx / 5);
+    canvas.Line(x, y, x, y + ly, color);
+    canvas.LineBy(ly / 5, -ly / 3);
+    canvas.Line(x, y, x, y + ly, color);
+    canvas.LineBy(-ly / 5, -ly / 3);
+}
+
+}  // namespace
+
+void DrawLoadsAndSupports(const ModelState& m, DrawingSurface& canvas) {
+    canvas.SetForeColor(PaletteColor(13));
+    canvas.SetLineWidth(2);
+    const Single arrowLength = m.areaWidth / 30;
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        const Single lx = Sign(m.nodeLoad(n, 1)) * arrowLength;
+        const Single ly = Sign(m.nodeLoad(n, 2)) * arrowLength;
+        if (lx != 0 || ly != 0) {
+            DrawLoadArrows(canvas, Coordinate(m.nodeXY(n, 1)), Coordinate(m.nodeXY(n, 2)), lx, ly);
+        }
+    }
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        const bool fixX = m.nodeFix(n, 1) == 1;
+        const bool fixY = m.nodeFix(n, 2) == 1;
+        if (!fixX && !fixY) {
+            continue;
+        }
+        const Single x = Coordinate(m.nodeXY(n, 1));
+        const Single y = Coordinate(m.nodeXY(n, 2));
+        if (fixX) {
+            drawSymbolFx(m, canvas, x, y);
+        }
+        if (fixY) {
+            drawSymbolFy(m, canvas, x, y);
+        }
+    }
+}
+
+}  // namespace drawing
+
+namespace {
+
+using drawing::Coordinate;
+using drawing::DrawFailure;
+
+// Without a positive, finite view there is nothing to map onto the canvas.
+void CheckView(const ModelState& m) {
+    const double w = RoundHalfEven(m.areaWidth);
+    const double h = RoundHalfEven(m.areaHeight);
+    if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0) {
+        throw DrawFailure("表示範囲の幅または高さが正の値ではありません。");
+    }
+    if (!std::isfinite(m.originX) || !std::isfinite(m.originY)) {
+        throw DrawFailure("表示範囲の原点が有限の値ではありません。");
+    }
+}
+
+long long ClampedIndex(double value) {
+    constexpr double kLimit = 1e15;
+    return static_cast<long long>(std::clamp(value, -kLimit, kLimit));
+}
+
+// Grid lines at sign * i * elementSize for i = 1..n, in that order, as far as they lie in the
+// visible span lo..hi (widened by one pixel). When there are more of them than pixels, one
+// line per pixel is drawn, the first of the pixel: the raster is the same, and a tiny element
+// size costs no more than a coarse one.
+template <class DrawLine>
+void DrawGridLines(int sign, double n, Single elementSize, double lo, double hi, int pixels,
+                   DrawLine drawLine) {
+    if (pixels <= 0) {
+        pixels = 2048;
+    }
+    const double pixel = (hi - lo) / pixels;
+    const double es = elementSize;
+    double first = 0;
+    double last = 0;
+    if (sign > 0) {
+        first = std::ceil((lo - pixel) / es);
+        last = std::floor((hi + pixel) / es);
+    } else {
+        first = std::ceil(-(hi + pixel) / es);
+        last = std::floor(-(lo - pixel) / es);
+    }
+    const long long from = std::max(1LL, ClampedIndex(first));
+    const long long to = std::min(ClampedIndex(n), ClampedIndex(last));
+    if (to < from) {
+        return;
+    }
+    const auto position = [&](long long i) {
+        return static_cast<Single>(sign) * static_cast<Single>(i) * elementSize;
+    };
+    if (to - from + 1 <= pixels + 1) {
+        for (long long i = from; i <= to; ++i) {
+            drawLine(position(i));
+        }
+        return;
+    }
+    long long i = from;
+    for (int drawn = 0; i <= to && drawn <= pixels + 2; ++drawn) {
+        drawLine(position(i));
+        const double column = std::floor((static_cast<double>(sign) * i * es - lo) / pixel);
+        long long next = 0;
+        if (sign > 0) {
+            next = ClampedIndex(std::ceil((lo + (column + 1) * pixel) / es));
+        } else {
+            next = ClampedIndex(std::floor(-(lo + column * pixel) / es)) + 1;
+        }
+        i = std::max(i + 1, next);
+    }
+}
+
+}  // namespace
+
+void drawSymbolFx(const ModelState& m, DrawingSurface& canvas, Single x, Single y) {
+    const Single s = m.areaWidth / 100;
+    canvas.SetLineWidth(1);
+    canvas.SetForeColor(PaletteColor(1));
+    canvas.MoveTo(x, y);
+    canvas.LineBy(-s, s / 2);
+    canvas.LineBy(0, -s);
+    canvas.LineBy(s, s / 2);
+    canvas.MoveTo(x - 4 * s / 3, y - s / 2);
+    canvas.LineBy(0, s);
+}
+
+void drawSymbolFy(const ModelState& m, DrawingSurface& canvas, Single x, Single y) {
+    const Single s = m.areaWidth / 100;
+    canvas.SetLineWidth(1);
+    canvas.SetForeColor(PaletteColor(1));
+    canvas.MoveTo(x, y);
+    canvas.LineBy(-s / 2, -s);
+    canvas.LineBy(s, 0);
+    canvas.LineBy(-s / 2, s);
+    canvas.MoveTo(x - s / 2, y - 4 * s / 3);
+    canvas.LineBy(s, 0);
+}
+
+void drawGrid(ModelState& m, DrawingSurface& canvas) {
+    CheckView(m);
+    if (!std::isfinite(m.elementSize) || !(m.elementSize > 0)) {
+        throw DrawFailure("要素サイズが正の値ではありません。");
+    }
+    const Single w = static_cast<Single>(RoundHalfEven(m.areaWidth));
+    const Single h = static_cast<Single>(RoundHalfEven(m.areaHeight));
+    const Single es = m.elementSize;
+    const Rgb axis = PaletteColor(4);
+    const Rgb grid = PaletteColor(3);
+    canvas.SetLineWidth(1);
+    canvas.Line(0, m.originY - h, 0, m.originY, axis);
+    canvas.Line(m.originX - w, 0, w, 0, axis);
+
+    // Visible spans of the canvas, from its user scale.
+    const double left = m.originX - m.areaWidth;
+    const double right = m.originX;
+    const double bottom = m.originY - m.areaHeight;
+    const double top = m.originY;
+    const int wide = canvas.PixelWidth();
+    const int high = canvas.PixelHeight();
+    const auto vertical = [&](Single x) { canvas.Line(x, m.originY - h, x, m.originY, grid); };
+    const auto horizontal = [&](Single y) { canvas.Line(m.originX - w, y, w, y, grid); };
+    DrawGridLines(-1, RoundHalfEven((w - m.originX) / es), es, left, right, wide, vertical);
+    DrawGridLines(+1, RoundHalfEven(m.originX / es), es, left, right, wide, vertical);
+    DrawGridLines(-1, RoundHalfEven((h - m.originY) / es), es, bottom, top, high, horizontal);
+    DrawGridLines(+1, RoundHalfEven(m.originY / es), es, bottom, top, high, horizontal);
+
+    m.originRatioX = m.originX / w;
+    m.originRatioY = m.originY / h;
+}
+
+std::optional<Message> DrawCanvas(ModelState& m, DrawingSurface& canvas) {
+    try {
+        canvas.SetBackColor(kCanvasBackColor);
+        ActivateNodes(m);
+        canvas.Clear();
+        CheckView(m);
+        if (m.domainDefined != 0) {
+            canvas.FilledBox(Coordinate(m.domainXMin), Coordinate(m.domainYMin),
+                             Coordinate(m.domainXMax), Coordinate(m.domainYMax), PaletteColor(15));
+        }
+        const struct {
+            Integer state;
+            Rgb fill;
+        } passes[] = {{cell::kDesign, PaletteColor(10)},
+                      {cell::kNonDesign, PaletteColor(11)},
+                      {cell::kRemoved, kCanvasBackColor}};
+        for (const auto& pass : passes) {
+            for (int r = 1; r <= m.rowCount; ++r) {
+                for (int c = 1; c <= m.colCount; ++c) {
+                    if (m.cellState(r, c) == pass.state) {
+                        drawing::DrawCellBox(m, canvas, r, c, pass.fill);
+                    }
+                }
+            }
+        }
+        drawing::DrawLoadsAndSupports(m, canvas);
+        drawGrid(m, canvas);
+        return std::nullopt;
+    } catch (const std::exception& failure) {
+        return drawing::FailureMessage(failure);
+    }
+}
+
+void DrawMarker(DrawingSurface& canvas, const Marker& marker) {
+    switch (marker.kind) {
+        case Marker::Kind::DomainCorner: {
+            const Rgb red = PaletteColor(12);
+            const Single r = marker.radius;
+            canvas.Circle(marker.x1, marker.y1, r, red);
+            canvas.Line(marker.x1 - 2 * r, marker.y1, marker.x1 + 2 * r, marker.y1, red);
+            canvas.Line(marker.x1, marker.y1 - 2 * r, marker.x1, marker.y1 + 2 * r, red);
+            break;
+        }
+        case Marker::Kind::CellHighlight:
+            canvas.FilledBox(marker.x1, marker.y1, marker.x2, marker.y2, PaletteColor(4));
+            canvas.Box(marker.x1, marker.y1, marker.x2, marker.y2, PaletteColor(3));
+            break;
+        case Marker::Kind::None:
+            break;
+    }
+}
+
+std::optional<Message> picCanvasClear(ModelState& m, DrawingSurface& canvas,
+                                      DrawingSurface& colorBar) {
+    m.ClearModelData();
+    auto failure = DrawCanvas(m, canvas);
+    DrawColorBar(m, colorBar, "stress(MPa)");
+    return failure;
+}
+
+}  // namespace vost
