@@ -59,10 +59,15 @@ void HistoryFile::Close() {
 
 std::optional<Message> StartRecording(ModelState& model, HistoryFile& history,
                                       const std::filesystem::path& directory) {
+    return StartRecordingFile(model, history, directory / kHistoryFileName);
+}
+
+std::optional<Message> StartRecordingFile(ModelState& model, HistoryFile& history,
+                                          const std::filesystem::path& file) {
     if (model.historyOn != kFalse) {
         return Warning("すでに履歴を記録しています。");
     }
-    if (auto failure = history.Open(directory)) {
+    if (auto failure = history.OpenFile(file)) {
         return failure;
     }
     if (auto failure = WriteHistoryLine(model, history)) {

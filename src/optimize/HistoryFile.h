@@ -50,6 +50,10 @@ class HistoryFile {
 std::optional<Message> StartRecording(ModelState& model, HistoryFile& history,
                                       const std::filesystem::path& directory);
 
+// The same with a history file of any name (vost-batch --history).
+std::optional<Message> StartRecordingFile(ModelState& model, HistoryFile& history,
+                                          const std::filesystem::path& file);
+
 // Closes the file and clears historyOn (Exit, Clear Model, reading a model file).
 void StopRecording(ModelState& model, HistoryFile& history);
 

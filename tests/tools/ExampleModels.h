@@ -1,0 +1,96 @@
+#pragma once
+// The example models of examples/, built in code. The committed files are what these
+// builders save (Examples_test checks that; VOST_WRITE_EXAMPLES=1 writes them afresh).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/DomainSetup.h"
+#include "model/ModelState.h"
+
+namespace vost::examples {
+
+inline void FillCells(ModelState& m, int r1, int r2, int c1, int c2, Integer state) {
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) {
+            m.cellState(r, c) = state;
+        }
+    }
+}
+
+inline int Node(const ModelState& m, int gridRow, int gridCol) {
+    return (gridRow - 1) * (m.colCount + 1) + gridCol;
+}
+
+// The domain (0, 0)..(width, height) on a grid of `size` mm, filled with design cells.
+inline ModelState Plate(Single width, Single height, Single size, Single areaWidth, Single ratioX,
+                        Single ratioY) {
+    ModelState m;
+    m.elementSize = size;
+    m.areaWidth = areaWidth;
+    m.originRatioX = ratioX;
+    m.originRatioY = ratioY;
+    GenerateMesh(m, width, height);
+    FillCells(m, 1, m.rowCount, 1, m.colCount, cell::kDesign);
+    return m;
+}
+
+// 240 x 120 mm, the left edge clamped, 1000 N downwards at the middle of the right edge.
+inline ModelState Cantilever() {
+    ModelState m = Plate(240, 120, 10, 400, 0.8F, 0.68F);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        m.nodeFix(Node(m, j, 1), 1) = 1;
+        m.nodeFix(Node(m, j, 1), 2) = 1;
+    }
+    m.nodeLoad(Node(m, m.rowCount / 2 + 1, m.colCount + 1), 2) = -1000;
+    m.stressTarget = 20;
+    m.epsilon = 3;
+    m.lambda = 0.2F;
+    return m;
+}
+
+// 400 x 100 mm on two supports at the lower corners, 2000 N downwards at the middle of the
+// upper edge on a pad of non-design cells that the optimisation keeps.
+inline ModelState SimplySupportedBeam() {
+    ModelState m = Plate(400, 100, 10, 600, 0.83F, 0.6F);
+    const int mid = m.colCount / 2;
+    FillCells(m, m.rowCount, m.rowCount, mid - 1, mid + 2, cell::kNonDesign);
+    m.nodeFix(Node(m, 1, 1), 1) = 1;
+    m.nodeFix(Node(m, 1, 1), 2) = 1;
+    m.nodeFix(Node(m, 1, m.colCount + 1), 2) = 1;
+    m.nodeLoad(Node(m, m.rowCount + 1, mid + 1), 2) = -2000;
+    m.stressTarget = 30;
+    m.epsilon = 3;
+    m.lambda = 0.2F;
+    return m;
+}
+
+// 300 x 150 mm in tension with a 60 x 50 mm hole taken out of the design domain: the left
+// edge held in x (and one corner in y), 1500 N to the right spread over the right edge.
+inline ModelState PlateWithHole() {
+    ModelState m = Plate(300, 150, 10, 500, 0.8F, 0.68F);
+    FillCells(m, 6, 10, 13, 18, cell::kRemoved);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        m.nodeFix(Node(m, j, 1), 1) = 1;
+        const bool end = j == 1 || j == m.rowCount + 1;
+        m.nodeLoad(Node(m, j, m.colCount + 1), 1) = end ? 50 : 100;
+    }
+    m.nodeFix(Node(m, 1, 1), 2) = 1;
+    m.stressTarget = 8;
+    m.epsilon = 3;
+    m.lambda = 0.2F;
+    return m;
+}
+
+struct Example {
+    std::string file;
+    std::function<ModelState()> build;
+};
+
+inline std::vector<Example> All() {
+    return {{"cantilever.model", Cantilever},
+            {"simply-supported-beam.model", SimplySupportedBeam},
+            {"plate-with-hole.model", PlateWithHole}};
+}
+
+}  // namespace vost::examples

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "ExampleModels.h"
+#include "model/ModelFile.h"
+
+namespace vost {
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ExampleTest : public ::testing::TestWithParam<examples::Example> {};
+
+TEST_P(ExampleTest, CommittedFileIsWhatTheBuilderSavesAndReadsBack) {
+    const std::string path = std::string(VOST_EXAMPLES) + "/" + GetParam().file;
+    const ModelState built = GetParam().build();
+    if (std::getenv("VOST_WRITE_EXAMPLES") != nullptr) {
+        ASSERT_FALSE(WriteModelFile(built, path).has_value());
+    }
+    std::string text;
+    ASSERT_FALSE(FormatModelFile(built, text).has_value());
+    EXPECT_EQ(Slurp(path), text) << path << " differs from its builder";
+
+    ModelState read;
+    ASSERT_FALSE(ReadModelFile(read, path).has_value());
+    EXPECT_EQ(read.cellState, built.cellState);
+    EXPECT_EQ(read.nodeLoad, built.nodeLoad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(examples::All()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : info.param.file) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) {
+                                     name += c;
+                                 }
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace vost

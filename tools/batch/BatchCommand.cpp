@@ -1,0 +1,324 @@
+#include "BatchCommand.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "fea/ActiveMesh.h"
+#include "model/ModelFile.h"
+#include "model/NumberText.h"
+#include "optimize/HistoryFile.h"
+#include "optimize/OptimizationStep.h"
+#include "view/ContourMaps.h"
+#include "view/QImageSurface.h"
+#include "view/ViewGeometry.h"
+
+namespace vost::batch {
+
+namespace {
+
+struct Options {
+    std::string model;
+    int steps = 0;
+    std::string history, nodes, cells, image, colorbar;
+    bool potentialMap = false;
+    bool help = false;
+};
+
+struct UsageError {
+    std::string reason;
+};
+
+int ParseSteps(const std::string& text) {
+    std::size_t used = 0;
+    long value = -1;
+    try {
+        value = std::stol(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || text[0] == '+' || value < 0 || value > kIntegerMax) {
+        // The step counter is 16-bit: at most 32767 steps follow one analysis.
+        throw UsageError{"--steps needs a whole number 0..32767, not '" + text + "'"};
+    }
+    return static_cast<int>(value);
+}
+
+Options Parse(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) {
+                throw UsageError{a + " needs a value"};
+            }
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--steps") {
+            o.steps = ParseSteps(value());
+        } else if (a == "--history") {
+            o.history = value();
+        } else if (a == "--nodes") {
+            o.nodes = value();
+        } else if (a == "--cells") {
+            o.cells = value();
+        } else if (a == "--image") {
+            o.image = value();
+        } else if (a == "--colorbar") {
+            o.colorbar = value();
+        } else if (a == "--map") {
+            const std::string& map = value();
+            if (map != "stress" && map != "potential") {
+                throw UsageError{"--map is stress or potential, not '" + map + "'"};
+            }
+            o.potentialMap = map == "potential";
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError{"unknown option " + a};
+        } else if (o.model.empty()) {
+            o.model = a;
+        } else {
+            throw UsageError{"only one model file, got '" + o.model + "' and '" + a + "'"};
+        }
+    }
+    if (!o.help && o.model.empty()) {
+        throw UsageError{"no model file given"};
+    }
+    if (!o.colorbar.empty() && o.image.empty()) {
+        throw UsageError{"--colorbar goes with --image"};
+    }
+    return o;
+}
+
+std::string Yes(bool b) {
+    return b ? "yes" : "no";
+}
+
+// One line per analysis, with the number its history line carries.
+std::string ResultLine(const ModelState& m, Integer step, const AnalysisOutcome& a) {
+    return "step=" + std::to_string(step) + " volume=" + ShortestText(m.volume) +
+           " max=" + ShortestText(m.stressMax) + " avg=" + ShortestText(m.stressAvg) +
+           " min=" + ShortestText(m.stressMin) + " iterations=" + std::to_string(a.iterations) +
+           " converged=" + Yes(a.converged);
+}
+
+class ProgressBar {
+  public:
+    ProgressBar(std::ostream& err, bool on, int total)
+        : err_(err), on_(on && total > 0), total_(total) {}
+
+    void Show(int done) {
+        if (!on_) {
+            return;
+        }
+        constexpr int kWidth = 30;
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const int filled = done * kWidth / total_;
+        std::ostringstream line;
+        line << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(kWidth - filled), '.') << "] " << done << "/"
+             << total_ << " steps";
+        if (done > 0 && seconds > 0) {
+            line.setf(std::ios::fixed);
+            line.precision(1);
+            line << "  " << done / seconds << " steps/s";
+        }
+        err_ << line.str() << "\x1b[K" << std::flush;
+        shown_ = true;
+    }
+    // Takes the bar off the line before other output.
+    void Hide() {
+        if (shown_) {
+            err_ << "\r\x1b[K" << std::flush;
+            shown_ = false;
+        }
+    }
+
+  private:
+    std::ostream& err_;
+    bool on_;
+    int total_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::string NodesCsv(const ModelState& m) {
+    std::string s = "node,x,y,u,v\n";
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        s += std::to_string(n) + "," + ShortestText(m.nodeXY(n, 1)) + "," +
+             ShortestText(m.nodeXY(n, 2)) + "," + ShortestText(m.nodeDisp(n, 1)) + "," +
+             ShortestText(m.nodeDisp(n, 2)) + "\n";
+    }
+    return s;
+}
+
+std::string CellsCsv(const ModelState& m) {
+    std::string s = "row,col,state,stress,potential\n";
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            s += std::to_string(r) + "," + std::to_string(c) + "," +
+                 std::to_string(m.cellState(r, c)) + "," + ShortestText(m.cellStress(r, c)) + "," +
+                 ShortestText(m.cellPotential(r, c)) + "\n";
+        }
+    }
+    return s;
+}
+
+int Pixels(int units) {
+    return static_cast<int>(RoundHalfEven(units / kUnitsPerPixel));
+}
+
+// The chosen map on a canvas of the main window's first layout; QtGui needs an application
+// object for its fonts, made on the offscreen platform unless one is chosen.
+std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "vost-batch";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    if (QGuiApplication::instance() == nullptr) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
+    QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
+    RefreshView(m, canvas, layout.canvasWidth, layout.canvasHeight);
+    MakeColorTable(m);
+    const auto failure =
+        o.potentialMap ? DrawNeuronMap(m, canvas, colorBar, m.cellPotential)
+                       : DrawStressMap(m, canvas, colorBar, m.stressMax, m.stressMin, m.cellStress);
+    if (failure) {
+        return "cannot draw the map: " + failure->text;
+    }
+    if (!canvas.SavePng(QString::fromStdString(o.image))) {
+        return "cannot write " + o.image;
+    }
+    if (!o.colorbar.empty() && !colorBar.SavePng(QString::fromStdString(o.colorbar))) {
+        return "cannot write " + o.colorbar;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: vost-batch MODEL.model [--steps N] [--history FILE] [--nodes FILE.csv]\n"
+           "                  [--cells FILE.csv] [--image FILE.png] [--map stress|potential]\n"
+           "                  [--colorbar FILE.png]\n"
+           "\n"
+           "Reads the model, analyses it as the FEA command does (step counter 0, potentials\n"
+           "reset), then runs N optimisation steps (default 0). Prints one line per analysis:\n"
+           "  step=K volume=V max=A avg=B min=C iterations=I converged=yes|no\n"
+           "\n"
+           "  --history FILE   the iteration history (header, the analysis, one line a step)\n"
+           "  --nodes FILE     node,x,y,u,v after the last step\n"
+           "  --cells FILE     row,col,state,stress,potential after the last step\n"
+           "  --image FILE     the stress map (or --map potential) as PNG\n"
+           "  --colorbar FILE  its colour scale as PNG\n"
+           "\n"
+           "Exit status: 0 done, 1 an analysis could not be completed, 2 bad arguments or a\n"
+           "file that could not be read or written.\n";
+}
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool progress) {
+    Options o;
+    try {
+        o = Parse(args);
+    } catch (const UsageError& e) {
+        err << "vost-batch: " << e.reason << "\n\n" << Usage();
+        return kExitUsage;
+    }
+    if (o.help) {
+        out << Usage();
+        return kExitSuccess;
+    }
+
+    ModelState m;
+    if (auto failure = ReadModelFile(m, o.model)) {
+        err << "vost-batch: cannot read the model file " << o.model << "\n"
+            << failure->text << "\n";
+        return kExitUsage;
+    }
+    try {
+        ActivateNodes(m);  // what the redraw after reading a model does in the window
+    } catch (const IndexError&) {
+        err << "vost-batch: the model's node numbers do not match its arrays\n";
+        return kExitUsage;
+    }
+
+    const auto command = RunAnalysisCommand(m);
+    if (!command.completed()) {
+        err << "vost-batch: the analysis (step 0) could not be completed\n"
+            << command.message()->text << "\n";
+        return kExitAnalysisFailed;
+    }
+    out << ResultLine(m, m.stepCount, command.analysis) << "\n" << std::flush;
+
+    HistoryFile history;
+    if (!o.history.empty()) {
+        if (auto failure = StartRecordingFile(m, history, o.history)) {
+            err << "vost-batch: cannot write the history " << o.history << "\n"
+                << failure->text << "\n";
+            return kExitUsage;
+        }
+    }
+
+    ProgressBar bar(err, progress, o.steps);
+    bar.Show(0);
+    for (int k = 0; k < o.steps; ++k) {
+        const Integer number = m.stepCount;
+        const auto step = RunOptimizationStep(m, history);
+        if (!step.completed()) {
+            bar.Hide();
+            err << "vost-batch: optimisation step " << number << " could not be completed\n"
+                << step.message()->text << "\n";
+            return kExitAnalysisFailed;
+        }
+        bar.Hide();
+        out << ResultLine(m, step.step, step.analysis) << "\n" << std::flush;
+        if (step.historyFailure) {
+            err << "vost-batch: cannot write the history " << o.history << "\n"
+                << step.historyFailure->text << "\n";
+            return kExitUsage;
+        }
+        bar.Show(k + 1);
+    }
+    bar.Hide();
+    history.Close();
+
+    if (!o.nodes.empty() && !WriteText(o.nodes, NodesCsv(m))) {
+        err << "vost-batch: cannot write " << o.nodes << "\n";
+        return kExitUsage;
+    }
+    if (!o.cells.empty() && !WriteText(o.cells, CellsCsv(m))) {
+        err << "vost-batch: cannot write " << o.cells << "\n";
+        return kExitUsage;
+    }
+    if (!o.image.empty()) {
+        if (auto failure = WriteImages(m, o)) {
+            err << "vost-batch: " << *failure << "\n";
+            return kExitUsage;
+        }
+    }
+    return kExitSuccess;
+}
+
+}  // namespace vost::batch
