@@ -117,7 +117,8 @@ AnalysisOutcome Analyse(ModelState& m) {
     if (!AllFinite(res.ke)) {
         return Failed(AnalysisFailure::BadMaterial);
     }
-    if (!(m.elementSize > 0) || !std::isfinite(m.elementSize)) {
+    // A subnormal size has no exact half, and the strain matrix is formed at a / 2.
+    if (!(m.elementSize > 0) || !std::isnormal(m.elementSize)) {
         return Failed(AnalysisFailure::BadElementSize);
     }
 

@@ -17,7 +17,7 @@ enum class AnalysisFailure {
     NoEquations,        // no free direction of an active node (e.g. no material at all)
     NoLoad,             // the load vector has norm 0: no load on a free direction
     BadMaterial,        // E <= 0, t <= 0, |nu| >= 1 or a non-finite material value
-    BadElementSize,     // element size <= 0 or non-finite
+    BadElementSize,     // element size <= 0, subnormal or non-finite
     TooManyEquations,   // more than 32767 equations, or dofCount + 10 above 32767
     SolverBreakdown,    // a zero or non-finite alpha, rho or beta in the iteration
     NonFiniteResult,    // a non-finite displacement or stress
