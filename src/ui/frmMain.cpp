@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <exception>
 
-#include "fea/Analysis.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/NumberText.h"
 #include "model/SupportsAndLoads.h"
-#include "optimize/PotentialRule.h"
+#include "optimize/HistoryFile.h"
+#include "optimize/OptimizationStep.h"
 #include "ui/BusyPointer.h"
 #include "ui/LayoutUnits.h"
 #include "ui/MessageBox.h"
@@ -78,10 +78,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     connect(picCanvas_, &PictureBox::moved, this, &frmMain::picCanvas_MouseMove);
     client_->installEventFilter(this);
 
-    // The first client area is 8085 x 5880 layout units; the menu bar lies outside it.
-    const QSize firstClient(UnitsToPixels(kFirstClientWidth), UnitsToPixels(kFirstClientHeight));
-    resize(firstClient.width(), firstClient.height() + menuBar()->sizeHint().height());
-    Form_Resize(firstClient);
+    // The first client area is 8085 x 5880 layout units; the menu bar lies outside it. The
+    // first layout pass runs with the resize event of the first showing.
+    resize(UnitsToPixels(kFirstClientWidth),
+           UnitsToPixels(kFirstClientHeight) + menuBar()->sizeHint().height());
 }
 
 frmMain::~frmMain() {
@@ -425,43 +425,34 @@ void frmMain::mnuAppliedLoad_Click() {
 void frmMain::mnuStressAnalysis_Click() {
     model_.mouseMode = mode::kNothing;
     BusyPointer busy;
-    AnalysisOutcome outcome;
-    std::optional<Message> refusal = CheckLambda(model_.lambda);
-    if (!refusal) {
-        try {
-            model_.stepCount = 0;
-            outcome = RunAnalysis(model_);
-            if (outcome.completed()) {
-                ResetPotentials(model_);
-            } else {
-                refusal = outcome.message();
-            }
-        } catch (const std::exception& error) {
-            refusal = UnexpectedFailure(error);
-        }
+    AnalysisCommandOutcome outcome;
+    std::optional<Message> failure;
+    try {
+        outcome = RunAnalysisCommand(model_);
+        failure = outcome.message();
+    } catch (const std::exception& error) {
+        failure = UnexpectedFailure(error);
     }
-    if (refusal) {
+    if (failure) {
         // The model and the results of the last good analysis stay; nothing new is drawn.
         busy.Release();
-        ShowMessage(this, *refusal);
+        ShowMessage(this, *failure);
         return;
     }
     SetResultMenusEnabled(true);
     const std::optional<Message> drawingFailure = PaintStressMap();
-    SetStatusText(QStringLiteral("  Volume = ") + Q(FormatScientific(model_.volume)) +
-                  QStringLiteral("mm^3"));
+    SetStatusText(Q(AnalysisStatusText(model_.volume)));
     busy.Release();
     ShowFailure(drawingFailure);
-    if (!outcome.converged) {
+    if (!outcome.analysis.converged) {
+        // The map is shown, but a structure that is not held well enough gives displacements
+        // that mean little.
         ShowMessage(this, Warning(kNotConverged));
     }
 }
 
 void frmMain::CloseHistory() {
-    if (model_.historyOn == kFalse) {
-        return;
-    }
-    model_.historyOn = kFalse;
+    StopRecording(model_, history_);
 }
 
 }  // namespace vost

@@ -7,6 +7,7 @@
 
 #include "model/Feedback.h"
 #include "model/ModelState.h"
+#include "optimize/HistoryFile.h"
 #include "view/ViewGeometry.h"
 
 class QAction;
@@ -54,6 +55,8 @@ class frmMain : public QMainWindow {
     QImageSurface& canvasSurface();
     QImageSurface& colorBarSurface();
     const WindowLayout& layout() const { return layout_; }
+    // The iteration history file, open while model().historyOn is set.
+    HistoryFile& history() { return history_; }
 
     // What a click tool returned: message, marker, beep, view, redraw, read-out.
     void CarryOut(const ClickResult& result);
@@ -86,10 +89,11 @@ class frmMain : public QMainWindow {
     void Form_Resize(QSize clientPixels);
     void ShowFailure(const std::optional<Message>& failure);
     std::optional<Message> PaintStressMap();
-    // Stops recording the iteration history, if it is on.
+    // Stops recording the iteration history, if it is on, and closes its file.
     void CloseHistory();
 
     ModelState model_;
+    HistoryFile history_;
     WindowLayout layout_;
 
     QWidget* client_ = nullptr;
