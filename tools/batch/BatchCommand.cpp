@@ -266,7 +266,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     const auto command = RunAnalysisCommand(m);
     if (!command.completed()) {
-        err << "vost-batch: the analysis (step 0) could not be completed\n"
+        err << (command.refusal ? "vost-batch: the analysis (step 0) was refused\n"
+                                : "vost-batch: the analysis (step 0) could not be completed\n")
             << command.message()->text << "\n";
         return kExitAnalysisFailed;
     }

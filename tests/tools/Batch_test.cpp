@@ -1,0 +1,237 @@
+// vost-batch end to end: the binary run on the examples and on damaged fixtures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "ExampleModels.h"
+
+namespace vost {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<int, int> PngSize(const fs::path& path) {
+    const std::string png = Slurp(path);
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0) {
+        return {0, 0};
+    }
+    const auto word = [&](std::size_t at) {
+        int v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            v = v * 256 + static_cast<unsigned char>(png[at + k]);
+        }
+        return v;
+    };
+    return {word(16), word(20)};
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class BatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vost-batch-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    RunResult Batch(const std::vector<std::string>& args) const {
+        std::string command = std::string("'") + VOST_BATCH + "'";
+        for (const auto& a : args) {
+            command += " '" + a + "'";
+        }
+        command += " > '" + Path("out.txt") + "' 2> '" + Path("err.txt") + "'";
+        RunResult run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = Slurp(Path("out.txt"));
+        run.err = Slurp(Path("err.txt"));
+        return run;
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Example(const std::string& name) {
+        return std::string(VOST_EXAMPLES) + "/" + name;
+    }
+    static std::string Data(const std::string& name) {
+        return std::string(VOST_TEST_DATA) + "/" + name;
+    }
+    fs::path dir_;
+};
+
+class ExampleRunTest : public BatchTest, public ::testing::WithParamInterface<examples::Example> {};
+
+TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
+    const ModelState model = GetParam().build();
+    const int steps = 30;
+    const RunResult run =
+        Batch({Example(GetParam().file), "--steps", std::to_string(steps), "--history",
+               Path("h.txt"), "--nodes", Path("n.csv"), "--cells", Path("c.csv"), "--image",
+               Path("map.png"), "--colorbar", Path("bar.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("steps/s"), std::string::npos);  // no progress bar off a terminal
+
+    // One line for the analysis and one per step, numbered as the history numbers them.
+    const auto out = Lines(run.out);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(steps + 1));
+    const auto history = Lines(Slurp(Path("h.txt")));
+    ASSERT_EQ(history.size(), static_cast<std::size_t>(steps + 2));
+    EXPECT_EQ(history[0], "Iteration, Max, Avg, Min");
+    for (int k = 0; k <= steps; ++k) {
+        const int number = k == 0 ? 0 : k - 1;
+        const auto& line = out[static_cast<std::size_t>(k)];
+        EXPECT_EQ(line.rfind("step=" + std::to_string(number) + " volume=", 0), 0u) << line;
+        EXPECT_NE(line.find(" converged=yes"), std::string::npos) << line;
+        EXPECT_EQ(history[static_cast<std::size_t>(k + 1)].rfind(std::to_string(number) + ",", 0),
+                  0u);
+    }
+    // The optimisation did something: the volume went down.
+    const auto volumeOf = [](const std::string& line) {
+        const auto at = line.find("volume=") + 7;
+        return std::stod(line.substr(at, line.find(' ', at) - at));
+    };
+    EXPECT_LT(volumeOf(out.back()), volumeOf(out.front()));
+
+    const auto nodes = Lines(Slurp(Path("n.csv")));
+    ASSERT_EQ(nodes.size(), static_cast<std::size_t>(model.nodeCount + 1));
+    EXPECT_EQ(nodes[0], "node,x,y,u,v");
+    EXPECT_EQ(nodes[1].rfind("1,0,0,", 0), 0u);
+    const auto cells = Lines(Slurp(Path("c.csv")));
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(model.elementCount + 1));
+    EXPECT_EQ(cells[0], "row,col,state,stress,potential");
+    EXPECT_EQ(cells[1].rfind("1,1,", 0), 0u);
+    EXPECT_EQ(cells[2].rfind("1,2,", 0), 0u);  // columns inner
+
+    EXPECT_EQ(PngSize(Path("map.png")), std::make_pair(442, 372));
+    EXPECT_EQ(PngSize(Path("bar.png")), std::make_pair(97, 372));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunTest, ::testing::ValuesIn(examples::All()),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : info.param.file) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) {
+                                     name += c;
+                                 }
+                             }
+                             return name;
+                         });
+
+TEST_F(BatchTest, PotentialMapAndNoStepsGiveOnlyTheAnalysis) {
+    const RunResult run = Batch({Data("worked-example.model"), "--map", "potential", "--image",
+                                 Path("p.png"), "--history", Path("h.txt")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 1u);
+    EXPECT_EQ(Lines(Slurp(Path("h.txt"))).size(), 2u);
+    EXPECT_EQ(PngSize(Path("p.png")).first, 442);
+}
+
+TEST_F(BatchTest, HelpPrintsTheUsage) {
+    const RunResult run = Batch({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("usage: vost-batch MODEL.model", 0), 0u);
+}
+
+// Exit 1: the model was read but an analysis could not be completed; the reason and where.
+struct FailureCase {
+    const char* name;
+    const char* file;
+    const char* where;
+    const char* reason;
+    std::size_t linesOut;
+};
+
+class AnalysisFailureTest : public BatchTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AnalysisFailureTest, ExitsWithOneAndTheReason) {
+    const RunResult run = Batch({Data(GetParam().file), "--steps", "3", "--nodes", Path("n.csv")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(GetParam().where), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), GetParam().linesOut);
+    EXPECT_FALSE(fs::exists(Path("n.csv")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, AnalysisFailureTest,
+    ::testing::Values(FailureCase{"NoLoad", "no-load.model", "step 0", "荷重", 0},
+                      FailureCase{"LambdaZero", "lambda-zero.model", "refused", "Lambda", 0},
+                      FailureCase{"EveryCellRemovedInTheFirstStep", "collapsing.model",
+                                  "optimisation step 0", "解析できません", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Exit 2: arguments, or a file that cannot be read or written.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for the worked example, "%" for the temp dir
+    const char* reason;
+};
+
+class UsageErrorTest : public BatchTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageErrorTest, ExitsWithTwoAndTheReason) {
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        if (a == "@") {
+            a = Data("worked-example.model");
+        } else if (!a.empty() && a[0] == '%') {
+            a = Path(a.substr(1));
+        }
+        args.push_back(a);
+    }
+    const RunResult run = Batch(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, UsageErrorTest,
+    ::testing::Values(
+        UsageCase{"NoArguments", {}, "no model file"},
+        UsageCase{"UnknownOption", {"@", "--fast"}, "unknown option --fast"},
+        UsageCase{"TwoModels", {"@", "@"}, "only one model file"},
+        UsageCase{"StepsNotANumber", {"@", "--steps", "ten"}, "--steps"},
+        UsageCase{"NegativeSteps", {"@", "--steps", "-1"}, "--steps"},
+        UsageCase{"StepsBeyondTheCounter", {"@", "--steps", "32768"}, "0..32767"},
+        UsageCase{"StepsWithoutValue", {"@", "--steps"}, "needs a value"},
+        UsageCase{"UnknownMap", {"@", "--map", "strain"}, "stress or potential"},
+        UsageCase{"MissingModel", {"%none.model"}, "ファイルがありません"},
+        UsageCase{"ModelIsADirectory", {"%"}, "ファイルではありません"},
+        UsageCase{"DamagedModel", {VOST_TEST_DATA "/damaged.model"}, "第5レコード"},
+        UsageCase{"NodesNotWritable", {"@", "--nodes", "%no/such/dir/n.csv"}, "cannot write"},
+        UsageCase{"HistoryNotWritable", {"@", "--history", "%no/such/h.txt"}, "History"},
+        UsageCase{"ImageNotWritable", {"@", "--image", "%no/such/map.png"}, "cannot write"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vost
