@@ -151,10 +151,13 @@ void DrawGridLines(int sign, double n, Single elementSize, double lo, double hi,
         }
         return;
     }
+    // The column is taken from the position as drawn (Single), so a rounding at a column edge
+    // can repeat a column but never skip one.
     long long i = from;
-    for (int drawn = 0; i <= to && drawn <= pixels + 2; ++drawn) {
-        drawLine(position(i));
-        const double column = std::floor((static_cast<double>(sign) * i * es - lo) / pixel);
+    for (int drawn = 0; i <= to && drawn <= 2 * pixels + 4; ++drawn) {
+        const Single at = position(i);
+        drawLine(at);
+        const double column = std::floor((at - lo) / pixel);
         long long next = 0;
         if (sign > 0) {
             next = ClampedIndex(std::ceil((lo + (column + 1) * pixel) / es));
