@@ -1,0 +1,193 @@
+#pragma once
+// Drives the real main window in Qt Test: actions and controls by object name, modal dialogs
+// handled while they are shown, clicks at model coordinates, messages captured instead of
+// shown.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/MessageBox.h"
+#include "ui/PictureBox.h"
+#include "ui/frmMain.h"
+#include "view/ViewGeometry.h"
+
+namespace vost::testing {
+
+// Collects every message the program shows while it lives.
+class MessageCapture {
+  public:
+    MessageCapture() {
+        previous_ = SetMessageHook(
+            [this](QWidget*, const Message& message) { messages.push_back(message); });
+    }
+    ~MessageCapture() { SetMessageHook(previous_); }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    std::vector<Message> messages;
+
+  private:
+    MessageHook previous_;
+};
+
+class MainWindowDriver {
+  public:
+    MainWindowDriver() : window(std::make_unique<frmMain>()) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) {
+            qWarning("the main window was not exposed");
+        }
+    }
+
+    ModelState& model() { return window->model(); }
+
+    QAction* action(const char* name) const {
+        return window->findChild<QAction*>(QString::fromLatin1(name));
+    }
+
+    // Triggers the action and runs use() on the modal dialog while it is shown. A dialog that
+    // use() leaves open is cancelled. Returns whether a modal dialog was shown.
+    bool WithDialog(const char* actionName, const std::function<void(QDialog*)>& use) {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                return;
+            }
+            shown = true;
+            use(dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        action(actionName)->trigger();
+        return shown;
+    }
+
+    // Opens the dialog, selects the option (if any), fills the text boxes and presses OK.
+    bool ConfirmDialog(const char* actionName, const char* option = nullptr,
+                       const std::vector<std::pair<const char*, QString>>& texts = {}) {
+        return WithDialog(actionName, [&](QDialog* dialog) {
+            if (option != nullptr) {
+                Child<QRadioButton>(dialog, option)->click();
+            }
+            for (const auto& [box, text] : texts) {
+                Type(Child<QLineEdit>(dialog, box), text);
+            }
+            Child<QPushButton>(dialog, "cmdOK")->click();
+        });
+    }
+
+    template <class T>
+    static T* Child(QWidget* parent, const char* name) {
+        T* child = parent->findChild<T*>(QString::fromLatin1(name));
+        if (child == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return child;
+    }
+
+    static void Type(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+
+    // The canvas pixel nearest to a model point.
+    QPoint CanvasPixel(Single x, Single y) const {
+        const QImage& image = window->picCanvas()->surface().image();
+        const CanvasPoint p = ModelToCanvas(window->model(), x, y, image.width(), image.height());
+        return QPoint(static_cast<int>(std::floor(p.u)), static_cast<int>(std::floor(p.v)));
+    }
+
+    void Click(Single x, Single y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(window->picCanvas(), button, Qt::NoModifier, CanvasPixel(x, y));
+    }
+
+    // The pointer moved over the canvas without a button. Sent directly: a synthetic cursor
+    // move to where the cursor already is reports nothing.
+    void MoveTo(Single x, Single y) {
+        const QPointF position(CanvasPixel(x, y));
+        QMouseEvent move(QEvent::MouseMove, position, window->picCanvas()->mapToGlobal(position),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window->picCanvas(), &move);
+    }
+
+    QColor CanvasColor(Single x, Single y) const {
+        return window->picCanvas()->surface().image().pixelColor(CanvasPixel(x, y));
+    }
+
+    // Whether the colour is drawn within two pixels of the point (lines may fall on either
+    // side of a pixel edge).
+    bool ColorNear(Single x, Single y, const QColor& color) const {
+        const QImage& image = window->picCanvas()->surface().image();
+        const QPoint centre = CanvasPixel(x, y);
+        for (int dv = -2; dv <= 2; ++dv) {
+            for (int du = -2; du <= 2; ++du) {
+                const QPoint p = centre + QPoint(du, dv);
+                if (image.valid(p) && image.pixelColor(p) == color) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    QString StatusText() const { return window->StatusText(); }
+    QString ReadoutText() const {
+        return window->findChild<QLabel*>(QStringLiteral("lblMouseXY"))->text();
+    }
+
+    // Domain x0..x1, y0..y1 through the Shape dialog and two clicks.
+    void SetupDomain(Single x0, Single y0, Single x1, Single y1) {
+        ConfirmDialog("mnuShape", "optDesignDomain");
+        Click(x0, y0);
+        Click(x1, y1);
+    }
+
+    // A rectangle of cells from the cell at (x0, y0) to the one at (x1, y1) with a Shape tool.
+    void EditCells(const char* option, Single x0, Single y0, Single x1, Single y1) {
+        ConfirmDialog("mnuShape", option);
+        Click(x0, y0);
+        Click(x1, y1);
+    }
+
+    // A cantilever: domain 0..800 x 0..400 full of design cells, the left edge held, a
+    // downward load of 1000 N at the middle of the right edge.
+    void BuildCantilever() {
+        SetupDomain(0, 0, 800, 400);
+        EditCells("optAddElements", 50, 50, 750, 350);
+        ConfirmDialog("mnuFreedom", "optFixXY");
+        for (int y = 0; y <= 400; y += 100) {
+            Click(0, static_cast<Single>(y));
+        }
+        ConfirmDialog("mnuAppliedLoad", "optLoadOn",
+                      {{"txtLoadX", QStringLiteral("0")}, {"txtLoadY", QStringLiteral("-1000")}});
+        Click(800, 200);
+    }
+
+    std::unique_ptr<frmMain> window;
+};
+
+inline bool IsTableColor(const ModelState& model, const QColor& color) {
+    for (int k = 1; k <= 16; ++k) {
+        const auto& rgb = model.colorTable[static_cast<std::size_t>(k)];
+        if (color == QColor(rgb[0], rgb[1], rgb[2])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace vost::testing
