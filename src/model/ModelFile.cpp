@@ -1,13 +1,13 @@
 #include "model/ModelFile.h"
 
 #include <cfloat>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -145,26 +145,43 @@ class ValueReader {
     void StartRecord(int record) { record_ = record; }
 
     Integer ReadInteger() {
-        const double v = ReadNumber();
-        const auto i = ToInteger(v);
-        if (!i) {
-            Fail("の値 " + token_ + " は整数の範囲 (-32768..32767) を超えています。");
+        Next();
+        // Most values are whole numbers: read them without the general conversion.
+        std::size_t i = token_[0] == '-' || token_[0] == '+' ? 1 : 0;
+        if (i < token_.size() && token_.size() - i <= 6) {
+            long v = 0;
+            for (; i < token_.size() && IsDigit(token_[i]); ++i) {
+                v = v * 10 + (token_[i] - '0');
+            }
+            if (i == token_.size()) {
+                v = token_[0] == '-' ? -v : v;
+                if (v < kIntegerMin || v > kIntegerMax) {
+                    FailRange();
+                }
+                return static_cast<Integer>(v);
+            }
         }
-        return *i;
+        const auto v = ToInteger(Convert());
+        if (!v) {
+            FailRange();
+        }
+        return *v;
     }
 
     Single ReadSingle() {
-        const double v = ReadNumber();
+        Next();
+        const double v = Convert();
         if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) {
-            Fail("の値 " + token_ + " は単精度の実数の範囲を超えています。");
+            Fail("の値 " + std::string(token_) + " は単精度の実数の範囲を超えています。");
         }
         return static_cast<Single>(v);
     }
 
     Double ReadDouble() {
-        const double v = ReadNumber();
+        Next();
+        const double v = Convert();
         if (!std::isfinite(v)) {
-            Fail("の値 " + token_ + " は倍精度の実数の範囲を超えています。");
+            Fail("の値 " + std::string(token_) + " は倍精度の実数の範囲を超えています。");
         }
         return v;
     }
@@ -182,19 +199,40 @@ class ValueReader {
     }
 
   private:
-    void SkipBlanks() {
-        while (pos_ < text_.size()) {
-            const char c = text_[pos_];
-            if (c == '\n') {
-                ++line_;
-            } else if (!IsSpace(c) && c != '\r') {
-                break;
-            }
-            ++pos_;
-        }
+    [[noreturn]] void FailRange() const {
+        Fail("の値 " + std::string(token_) + " は整数の範囲 (-32768..32767) を超えています。");
     }
 
-    double ReadNumber() {
+    void SkipBlanks() {
+        // Locals, so that the scan runs in registers; the padding runs are skipped in
+        // blocks of eight spaces.
+        const char* p = text_.data() + pos_;
+        const char* const end = text_.data() + text_.size();
+        int line = line_;
+        constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+        while (p < end) {
+            if (end - p >= 8) {
+                std::uint64_t block = 0;
+                std::memcpy(&block, p, 8);
+                if (block == kSpaces) {
+                    p += 8;
+                    continue;
+                }
+            }
+            const char c = *p;
+            if (c == '\n') {
+                ++line;
+            } else if (c != ' ' && c != '\t' && c != '\r') {
+                break;
+            }
+            ++p;
+        }
+        pos_ = static_cast<std::size_t>(p - text_.data());
+        line_ = line;
+    }
+
+    // The next value's text into token_, checked to be a number; its separator consumed.
+    void Next() {
         if (AtEnd()) {
             throw ReadFailure{"ファイルが第" + std::to_string(record_) +
                               "レコードの途中で終わっています。"};
@@ -202,20 +240,41 @@ class ValueReader {
         if (text_[pos_] == ',') {
             Fail(" に値がありません (コンマが続いています)。");
         }
+        const std::size_t size = text_.size();
         const std::size_t start = pos_;
-        while (pos_ < text_.size() && !IsDelimiter(text_[pos_])) {
-            ++pos_;
+        std::size_t pos = pos_;
+        while (pos < size && !IsDelimiter(text_[pos])) {
+            ++pos;
         }
-        token_ = std::string(text_.substr(start, pos_ - start));
-        if (!IsNumberText(token_)) {
-            Fail("の値 \"" + token_ + "\" は数値ではありません。");
-        }
+        token_ = text_.substr(start, pos - start);
         // One comma after the value, with blanks around it, separates it from the next.
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) {
-            ++pos_;
+        while (pos < size && IsSpace(text_[pos])) {
+            ++pos;
         }
-        if (pos_ < text_.size() && text_[pos_] == ',') {
-            ++pos_;
+        if (pos < size && text_[pos] == ',') {
+            ++pos;
+        }
+        pos_ = pos;
+    }
+
+    // The value of the token; beyond the double range +-infinity, below it 0. The fast
+    // conversion is taken only when it used the whole token and the token starts like a
+    // number (so no "inf" or "nan"); everything else goes through the strict check.
+    double Convert() const {
+        std::string_view digits = token_;
+        const bool negative = digits[0] == '-';
+        if (digits[0] == '-' || digits[0] == '+') {
+            digits.remove_prefix(1);
+        }
+        if (!digits.empty() && (IsDigit(digits[0]) || digits[0] == '.')) {
+            double v = 0;
+            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            if (result.ec == std::errc{} && result.ptr == digits.data() + digits.size()) {
+                return negative ? -v : v;
+            }
+        }
+        if (!IsNumberText(token_)) {
+            Fail("の値 \"" + std::string(token_) + "\" は数値ではありません。");
         }
         return NumericValue(token_);
     }
@@ -224,7 +283,7 @@ class ValueReader {
     std::size_t pos_ = 0;
     int line_ = 1;
     int record_ = 0;
-    std::string token_;
+    std::string_view token_;
 };
 
 // Reads the whole file into `staged` (a fresh record holding only what the file stores).
@@ -275,47 +334,52 @@ void ParseInto(ModelState& staged, std::string_view text) {
     }
     staged.AllocateMeshArrays();
 
-    for (int r = 1; r <= staged.rowCount; ++r) {
-        for (int c = 1; c <= staged.colCount; ++c) {
-            next();
-            const Integer s = in.ReadInteger();
-            if (s != cell::kEmpty && s != cell::kDesign && s != cell::kNonDesign &&
-                s != cell::kRemoved) {
-                in.Fail(": セルの状態 " + std::to_string(s) +
-                        " は 0, 1, 2, -3 のいずれでもありません。");
-            }
-            staged.cellState(r, c) = s;
+    // The arrays were just created with these shapes, so the loops fill their storage in
+    // order: cells row by row, node and element tables node (element) by node.
+    Integer* state = staged.cellState.data();
+    for (int k = 0; k < staged.rowCount * staged.colCount; ++k) {
+        next();
+        const Integer s = in.ReadInteger();
+        if (s != cell::kEmpty && s != cell::kDesign && s != cell::kNonDesign &&
+            s != cell::kRemoved) {
+            in.Fail(": セルの状態 " + std::to_string(s) +
+                    " は 0, 1, 2, -3 のいずれでもありません。");
         }
+        state[k] = s;
     }
+    Double* xy = staged.nodeXY.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
         in.ReadInteger();  // the node number is there for the reader's eye
-        staged.nodeXY(n, 1) = in.ReadDouble();
-        staged.nodeXY(n, 2) = in.ReadDouble();
+        xy[2 * n] = in.ReadDouble();
+        xy[2 * n + 1] = in.ReadDouble();
     }
+    Integer* corners = staged.elementNode.data();
     for (int e = 1; e <= staged.elementCount; ++e) {
         next();
         in.ReadInteger();
-        for (int k = 1; k <= 4; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const Integer node = in.ReadInteger();
             if (node < 1 || node > staged.nodeCount) {
                 in.Fail(": 要素 " + std::to_string(e) + " の節点番号 " + std::to_string(node) +
                         " が 1.." + std::to_string(staged.nodeCount) + " の範囲外です。");
             }
-            staged.elementNode(e, k) = node;
+            corners[4 * e + k] = node;
         }
     }
+    Integer* fix = staged.nodeFix.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
         in.ReadInteger();
-        staged.nodeFix(n, 1) = in.ReadInteger();
-        staged.nodeFix(n, 2) = in.ReadInteger();
+        fix[2 * n] = in.ReadInteger();
+        fix[2 * n + 1] = in.ReadInteger();
     }
+    Double* load = staged.nodeLoad.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
         in.ReadInteger();
-        staged.nodeLoad(n, 1) = in.ReadDouble();
-        staged.nodeLoad(n, 2) = in.ReadDouble();
+        load[2 * n] = in.ReadDouble();
+        load[2 * n + 1] = in.ReadDouble();
     }
     next();
     staged.stressTarget = in.ReadSingle();
@@ -494,18 +558,20 @@ std::optional<Message> ReadModelFile(ModelState& model, const std::string& path)
         return FileMessage("ファイルではありません: " + path);
     }
     std::string text;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            return FileMessage("ファイルを開けません: " + path);
-        }
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        if (in.bad()) {
-            return FileMessage("ファイルを読めません: " + path);
-        }
-        text = std::move(buffer).str();
-    }  // closed here, before the model is touched
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        return FileMessage("ファイルを開けません: " + path);
+    }
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        text.append(chunk, got);
+    }
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);  // closed before the model is touched
+    if (failed) {
+        return FileMessage("ファイルを読めません: " + path);
+    }
     return ParseModelFile(model, text, path);
 }
 
