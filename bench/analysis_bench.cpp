@@ -1,0 +1,138 @@
+// Speed and memory of one analysis on full rectangular cantilevers, up to the largest that
+// the 16-bit counters allow, and of the matrix product that dominates each iteration.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "fea/ActiveMesh.h"
+#include "fea/Analysis.h"
+#include "fea/ConjugateGradient.h"
+#include "fea/MatrixProducts.h"
+#include "model/DomainSetup.h"
+
+namespace {
+
+using namespace vost;
+
+// cols x rows design cells of 10 mm, left edge fixed in x and y, 1000 N downwards at the
+// middle of the right edge.
+ModelState Cantilever(int cols, int rows) {
+    ModelState m;
+    m.elementSize = 10;
+    m.domainXMin = 0;
+    m.domainYMin = 0;
+    if (GenerateMesh(m, static_cast<Single>(cols) * 10, static_cast<Single>(rows) * 10)) {
+        return m;
+    }
+    m.cellState.fill(cell::kDesign);
+    for (int j = 1; j <= rows + 1; ++j) {
+        const int left = (j - 1) * (cols + 1) + 1;
+        m.nodeFix(left, 1) = 1;
+        m.nodeFix(left, 2) = 1;
+    }
+    m.nodeLoad((rows / 2) * (cols + 1) + cols + 1, 2) = -1000;
+    ActivateNodes(m);
+    return m;
+}
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// Wall time of one benchmark iteration divided by `count`, in microseconds.
+benchmark::Counter MicrosecondsPer(int count) {
+    return benchmark::Counter(
+        static_cast<double>(count) * 1e-6,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_RunAnalysis(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    ModelState model = Cantilever(cols, rows);
+    AnalysisOutcome outcome;
+    for (auto _ : state) {
+        outcome = RunAnalysis(model);
+        benchmark::DoNotOptimize(model.stressMax);
+    }
+    if (!outcome.completed() || !outcome.converged) {
+        state.SkipWithError("analysis failed or did not converge");
+        return;
+    }
+    state.counters["equations"] = model.dofCount;
+    state.counters["iccg_iterations"] = outcome.iterations;
+    state.counters["us_per_iccg_iteration"] = MicrosecondsPer(outcome.iterations);
+    state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+}
+
+// The iteration alone, on the factor the analysis left: time per iteration, to set against
+// one MultiplyMatrix.
+void BM_PreconditionedCG(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    ModelState model = Cantilever(cols, rows);
+    if (!RunAnalysis(model).completed()) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    SolverArrays& system = model.system;
+    SolverOutcome outcome;
+    for (auto _ : state) {
+        std::fill(system.dispVector.begin(), system.dispVector.end(), 0.0);
+        outcome = PreconditionedCG(system, kSolverTolerance);
+        benchmark::DoNotOptimize(system.dispVector.data());
+    }
+    state.counters["iccg_iterations"] = outcome.iterations;
+    state.counters["us_per_iccg_iteration"] = MicrosecondsPer(outcome.iterations);
+}
+
+void BM_MultiplyMatrix(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    ModelState model = Cantilever(cols, rows);
+    if (!RunAnalysis(model).completed()) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    const SolverArrays& system = model.system;
+    std::vector<Double> x(system.dispVector);
+    std::vector<Double> y(x.size());
+    for (auto _ : state) {
+        MultiplyMatrix(system, x.data(), y.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["equations"] = system.n;
+}
+
+void BM_ApplyPreconditioner(benchmark::State& state) {
+    const int cols = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    ModelState model = Cantilever(cols, rows);
+    if (!RunAnalysis(model).completed()) {
+        state.SkipWithError("analysis failed");
+        return;
+    }
+    const SolverArrays& system = model.system;
+    std::vector<Double> r(system.residual);  // a residual of the last iteration
+    std::vector<Double> z(r.size());
+    for (auto _ : state) {
+        ApplyPreconditioner(system, r.data(), z.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The largest 2:1 cantilever within the limits: 179 x 90 cells, 16380 nodes, 32578 equations.
+#define VOST_SIZES Args({40, 20})->Args({80, 40})->Args({160, 80})->Args({179, 90})
+
+BENCHMARK(BM_RunAnalysis)->VOST_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreconditionedCG)->VOST_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultiplyMatrix)->VOST_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyPreconditioner)->VOST_SIZES->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
