@@ -1,5 +1,6 @@
 #include "model/ModelFile.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <chrono>
@@ -10,13 +11,11 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "model/NumberText.h"
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#endif
 
 namespace vost {
 
@@ -34,41 +33,50 @@ Message FileMessage(const std::string& detail) {
 
 // ---- writing ---------------------------------------------------------------------------
 
+// Appends records to the file text in place; no text is built per value.
 class RecordWriter {
   public:
     explicit RecordWriter(std::string& out) : out_(out) {}
 
     template <class... Values>
     void Record(const Values&... values) {
-        line_.clear();
+        lineStart_ = out_.size();
         int k = 0;
-        (Value(++k, Text(values)), ...);
-        out_ += line_;
+        (Value(++k, values), ...);
         out_ += "\r\n";
     }
 
   private:
-    static std::string Text(Integer v) { return std::to_string(v); }
-    static std::string Text(Single v) { return ShortestText(v); }
-    static std::string Text(Double v) { return ShortestText(v); }
-
     // The k-th value starts at column 10 * k; a value too wide for its gap pushes the next
     // one to one blank after its comma.
-    void Value(int k, const std::string& text) {
+    template <class T>
+    void Value(int k, T value) {
         if (k > 1) {
-            line_ += ',';
+            out_ += ',';
         }
         const std::size_t column = static_cast<std::size_t>(10 * k - 1);
-        if (line_.size() < column) {
-            line_.append(column - line_.size(), ' ');
+        const std::size_t used = out_.size() - lineStart_;
+        if (used < column) {
+            out_.append(column - used, ' ');
         } else if (k > 1) {
-            line_ += ' ';
+            out_ += ' ';
         }
-        line_ += text;
+        char buffer[64];
+        char* end = buffer;
+        if constexpr (std::is_integral_v<T>) {
+            end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        } else if (value == 0) {
+            *end++ = '0';  // also for -0, as ShortestText writes it
+        } else {
+            // The shortest text that reads back to the same value, exponent with "E".
+            end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+            std::replace(buffer, end, 'e', 'E');
+        }
+        out_.append(buffer, end);
     }
 
     std::string& out_;
-    std::string line_;
+    std::size_t lineStart_ = 0;
 };
 
 bool AllFinite(const Array2<Double>& a) {
@@ -516,9 +524,6 @@ std::optional<Message> WriteModelFile(const ModelState& model, const std::string
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = std::fflush(f) == 0 && ok;
-#if defined(__unix__) || defined(__APPLE__)
-    ok = ok && ::fsync(fileno(f)) == 0;
-#endif
     ok = std::fclose(f) == 0 && ok;
     if (ok && exists) {
         fs::permissions(temporary, status.permissions(), ec);  // keep the file's permissions
