@@ -1,13 +1,17 @@
 #pragma once
 // Checks shared by the fuzz targets and the corpus replay test: what a model must look like
-// after ReadModelFile accepted a file, and that a refused file left the model untouched.
-// Each check returns an empty string when it holds, otherwise what was wrong.
+// after ReadModelFile accepted a file, that a refused file left the model untouched, and that
+// the analysis of an accepted model either completes with finite results or fails with its
+// warning and the old results kept. Each check returns an empty string when it holds,
+// otherwise what was wrong.
 #include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "fea/ActiveMesh.h"
+#include "fea/Analysis.h"
 #include "model/Feedback.h"
 #include "model/ModelFile.h"
 #include "model/ModelState.h"
@@ -122,9 +126,10 @@ inline std::string CheckConsistentModel(const ModelState& m) {
 // Every field of the record, the solver arrays included; empty when all are equal.
 inline std::string DescribeDifference(const ModelState& a, const ModelState& b) {
     VOST_SAME(areaWidth)
-    VOST_SAME(areaHeight) VOST_SAME(elementSize) VOST_SAME(originX) VOST_SAME(originY) VOST_SAME(
-        originRatioX) VOST_SAME(originRatioY) VOST_SAME(mouseMode) VOST_SAME(clickStage)
-        VOST_SAME(pickCol1) VOST_SAME(pickRow1) VOST_SAME(pickCol2) VOST_SAME(pickRow2) VOST_SAME(
+    VOST_SAME(areaHeight)
+    VOST_SAME(elementSize) VOST_SAME(originX) VOST_SAME(originY) VOST_SAME(originRatioX) VOST_SAME(
+        originRatioY) VOST_SAME(mouseMode) VOST_SAME(clickStage) VOST_SAME(pickCol1)
+        VOST_SAME(pickRow1) VOST_SAME(pickCol2) VOST_SAME(pickRow2) VOST_SAME(
             domainDefined) VOST_SAME(imageMode) VOST_SAME(domainXMin) VOST_SAME(domainXMax)
             VOST_SAME(domainYMin) VOST_SAME(domainYMax) VOST_SAME(rowCount) VOST_SAME(
                 colCount) VOST_SAME(nodeCount) VOST_SAME(elementCount) VOST_SAME(cellState)
@@ -158,13 +163,13 @@ inline std::string DescribeDifference(const ModelState& a, const ModelState& b) 
 // The fields a model file stores, compared between two models.
 inline std::string DescribeStoredDifference(const ModelState& a, const ModelState& b) {
     VOST_SAME(areaWidth)
-    VOST_SAME(elementSize) VOST_SAME(originRatioX) VOST_SAME(originRatioY) VOST_SAME(rowCount)
-        VOST_SAME(colCount) VOST_SAME(domainXMin) VOST_SAME(domainYMin) VOST_SAME(domainXMax)
-            VOST_SAME(domainYMax) VOST_SAME(youngModulus) VOST_SAME(poissonRatio)
-                VOST_SAME(thickness) VOST_SAME(nodeCount) VOST_SAME(elementCount)
-                    VOST_SAME(cellState) VOST_SAME(nodeXY) VOST_SAME(elementNode) VOST_SAME(nodeFix)
-                        VOST_SAME(nodeLoad) VOST_SAME(stressTarget) VOST_SAME(epsilon)
-                            VOST_SAME(lambda) return {};
+    VOST_SAME(elementSize)
+    VOST_SAME(originRatioX) VOST_SAME(originRatioY) VOST_SAME(rowCount) VOST_SAME(colCount)
+        VOST_SAME(domainXMin) VOST_SAME(domainYMin) VOST_SAME(domainXMax) VOST_SAME(domainYMax)
+            VOST_SAME(youngModulus) VOST_SAME(poissonRatio) VOST_SAME(thickness)
+                VOST_SAME(nodeCount) VOST_SAME(elementCount) VOST_SAME(cellState) VOST_SAME(nodeXY)
+                    VOST_SAME(elementNode) VOST_SAME(nodeFix) VOST_SAME(nodeLoad)
+                        VOST_SAME(stressTarget) VOST_SAME(epsilon) VOST_SAME(lambda) return {};
 }
 
 #undef VOST_SAME
@@ -329,6 +334,53 @@ inline ModelState LivedInModel() {
     m.system.allocate(3);
     m.system.diagVal[1] = 7;
     return m;
+}
+
+// The analysis the window runs after opening a file (the redraw's ActivateNodes, then the
+// FEA command's RunAnalysis), on arbitrary stored connectivity.
+inline std::string CheckAnalysis(ModelState& model) {
+    try {
+        ActivateNodes(model);
+    } catch (const IndexError& e) {
+        return std::string("ActivateNodes on an accepted model: ") + e.what();
+    }
+    const ModelState before = model;
+    const AnalysisOutcome outcome = RunAnalysis(model);
+    if (!outcome.completed()) {
+        const Message message = outcome.message();
+        if (message.title != kWarningTitle || message.text.empty())
+            return Fail("analysis failure without its warning");
+        if (model.nodeDisp != before.nodeDisp || model.cellStress != before.cellStress ||
+            model.volume != before.volume || model.stressMax != before.stressMax ||
+            model.stressMin != before.stressMin || model.stressAvg != before.stressAvg ||
+            model.dofCount != before.dofCount)
+            return Fail("a failed analysis changed the results");
+        return {};
+    }
+    if (!AllFinite(model.nodeDisp) || !AllFinite(model.cellStress))
+        return Fail("completed analysis with a non-finite displacement or stress");
+    if (!std::isfinite(model.volume) || !(model.stressMin <= model.stressMax))
+        return Fail("completed analysis with inconsistent statistics");
+    return {};
+}
+
+// The dense matrix of the assembly grows with the square of the equations; beyond this many
+// nodes a fuzzer would measure memory, not find faults.
+inline constexpr int kAnalysedNodes = 400;
+
+// Everything for one file text: read it into a lived-in model, check the outcome, and
+// analyse what was accepted when it is small enough.
+inline std::string CheckModelFileText(const std::string& text) {
+    static const ModelState lived = LivedInModel();
+    ModelState model = lived;
+    const auto failure = ParseModelFile(model, text, "checked.model");
+    if (auto wrong = CheckReadOutcome(lived, model, failure, "checked.model"); !wrong.empty()) {
+        return wrong;
+    }
+    if (!failure && model.nodeCount <= kAnalysedNodes) {
+        return CheckAnalysis(model);
+    }
+    return {};
 }
 
 }  // namespace vost::checks

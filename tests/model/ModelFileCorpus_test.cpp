@@ -1,0 +1,56 @@
+// Replays the fuzz seed corpora in the normal suite with the fuzz targets' own checks, so
+// that every committed seed (real models, damaged files, past failures) stays handled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../../fuzz/ModelChecks.h"
+#include "../../fuzz/NumberChecks.h"
+
+namespace vost {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> CorpusFiles(const char* name) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(VOST_TEST_DATA) / "corpus" / name)) {
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    }
+    return files;
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Corpus, EveryModelFileSeedIsReadOrRefusedCleanlyAndAnalysedSafely) {
+    const auto files = CorpusFiles("ModelFile");
+    ASSERT_GE(files.size(), 10u);
+    int accepted = 0;
+    for (const auto& file : files) {
+        const std::string text = Contents(file);
+        EXPECT_EQ(checks::CheckModelFileText(text), "") << file.filename();
+        ModelState model;
+        accepted += !ParseModelFile(model, text, file.string());
+    }
+    // The real models among the seeds must still read.
+    EXPECT_GE(accepted, 5);
+}
+
+TEST(Corpus, EveryNumberTextSeedPassesTheNumberChecks) {
+    const auto files = CorpusFiles("NumberText");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        EXPECT_EQ(checks::CheckNumberText(Contents(file)), "") << file.filename();
+    }
+}
+
+}  // namespace
+}  // namespace vost
