@@ -122,23 +122,26 @@ std::string FormatGeneral(double value, int digits) {
     SignificantDigits(std::fabs(value), digits, mantissa, exponent);
     std::string out = value < 0 ? "-" : "";
     if (exponent < -4 || exponent >= digits) {
-        out += mantissa.substr(0, 1);
+        out.append(mantissa, 0, 1);
         if (mantissa.size() > 1) {
-            out += "." + mantissa.substr(1);
+            out.append(".").append(mantissa, 1, std::string::npos);
         }
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+',
                       std::abs(exponent));
-        return out + buffer;
+        return out.append(buffer);
     }
     if (exponent < 0) {
-        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+        out.append("0.").append(static_cast<std::size_t>(-exponent - 1), '0');
+        return out.append(mantissa);
     }
     const auto whole = static_cast<std::size_t>(exponent + 1);
     if (mantissa.size() <= whole) {
-        return out + mantissa + std::string(whole - mantissa.size(), '0');
+        out.append(mantissa).append(whole - mantissa.size(), '0');
+        return out;
     }
-    return out + mantissa.substr(0, whole) + "." + mantissa.substr(whole);
+    out.append(mantissa, 0, whole).append(".").append(mantissa, whole, std::string::npos);
+    return out;
 }
 
 template <class T>
