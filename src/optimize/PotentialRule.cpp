@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 
 #include "model/NumberText.h"
 
@@ -23,15 +24,22 @@ bool OverTarget(Double stress, Single target) {
     return static_cast<Single>(stress) > target;
 }
 
-// A stale model whose cell arrays do not match the grid is refused before anything changes.
+template <class T>
+bool HasShape(const Array2<T>& a, int hi1, int hi2, int lo) {
+    return a.lo1() == lo && a.hi1() == hi1 && a.lo2() == lo && a.hi2() == hi2;
+}
+
+// A stale model whose cell arrays do not have the shape of the grid is refused before
+// anything changes; after this check the rule may walk the contiguous storage.
 void CheckCellArrays(const ModelState& m, bool withStress) {
-    const bool cells = m.rowCount <= 0 || m.colCount <= 0 ||
-                       (m.cellState.contains(m.rowCount, m.colCount) &&
-                        m.cellPotential.contains(m.rowCount, m.colCount) &&
-                        m.cellState.contains(1, 1) && m.cellPotential.contains(1, 1));
-    const bool stress =
-        !withStress || m.rowCount <= 0 || m.colCount <= 0 ||
-        (m.cellStress.contains(0, 0) && m.cellStress.contains(m.rowCount + 1, m.colCount + 1));
+    if (m.rowCount <= 0 || m.colCount <= 0) {
+        return;
+    }
+    const int rows = m.rowCount;
+    const int cols = m.colCount;
+    const bool cells =
+        HasShape(m.cellState, rows, cols, 1) && HasShape(m.cellPotential, rows, cols, 1);
+    const bool stress = !withStress || HasShape(m.cellStress, rows + 1, cols + 1, 0);
     if (!cells || !stress) {
         throw IndexError("cell arrays do not match the grid");
     }
@@ -63,45 +71,52 @@ void ResetPotentials(ModelState& m) {
 void UpdatePotential(ModelState& m) {
     CheckCellArrays(m, true);
     m.potentialIncrement = IncrementOf(m.lambda);
+    if (m.rowCount <= 0 || m.colCount <= 0) {
+        return;
+    }
     const Double keep = static_cast<Double>(1.0F - m.lambda);
     const Double increment = static_cast<Double>(m.potentialIncrement);
     const Single target = m.stressTarget;
-    const auto over = [&](int r, int c) { return OverTarget(m.cellStress(r, c), target); };
+    const int rows = m.rowCount;
+    const int cols = m.colCount;
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    Double* potential = m.cellPotential.data();  // (r, c) at (r - 1) * cols + c - 1
+    Integer* state = m.cellState.data();
+    const Double* stress = m.cellStress.data();  // (r, c) at r * (cols + 2) + c, zero border
+    const std::ptrdiff_t width = cols + 2;
 
-    for (int r = 1; r <= m.rowCount; ++r) {
-        for (int c = 1; c <= m.colCount; ++c) {
-            m.cellPotential(r, c) = keep * m.cellPotential(r, c);
-        }
+    for (std::size_t k = 0; k < cells; ++k) {
+        potential[k] = keep * potential[k];
     }
-    for (int r = 1; r <= m.rowCount; ++r) {
-        for (int c = 1; c <= m.colCount; ++c) {
-            Double p = m.cellPotential(r, c);
-            // The neighbourhood in its fixed order, one rounded addition per position.
-            if (over(r + 1, c)) {
-                p += increment;
+    for (int r = 1; r <= rows; ++r) {
+        Double* p = potential + static_cast<std::ptrdiff_t>(r - 1) * cols - 1;
+        const Double* s = stress + r * width;
+        for (int c = 1; c <= cols; ++c) {
+            Double v = p[c];
+            // The neighbourhood in its fixed order, one rounded addition per position:
+            // (r + 1, c), (r, c - 1), (r, c + 1), (r - 1, c), (r, c).
+            if (OverTarget(s[c + width], target)) {
+                v += increment;
             }
-            if (over(r, c - 1)) {
-                p += increment;
+            if (OverTarget(s[c - 1], target)) {
+                v += increment;
             }
-            if (over(r, c + 1)) {
-                p += increment;
+            if (OverTarget(s[c + 1], target)) {
+                v += increment;
             }
-            if (over(r - 1, c)) {
-                p += increment;
+            if (OverTarget(s[c - width], target)) {
+                v += increment;
             }
-            if (over(r, c)) {
-                p += increment;
+            if (OverTarget(s[c], target)) {
+                v += increment;
             }
-            m.cellPotential(r, c) = p;
+            p[c] = v;
         }
     }
     const Double threshold = static_cast<Double>(m.epsilon);
-    for (int r = 1; r <= m.rowCount; ++r) {
-        for (int c = 1; c <= m.colCount; ++c) {
-            Integer& state = m.cellState(r, c);
-            if (state == cell::kEmpty || state == cell::kDesign) {
-                state = m.cellPotential(r, c) < threshold ? cell::kEmpty : cell::kDesign;
-            }
+    for (std::size_t k = 0; k < cells; ++k) {
+        if (state[k] == cell::kEmpty || state[k] == cell::kDesign) {
+            state[k] = potential[k] < threshold ? cell::kEmpty : cell::kDesign;
         }
     }
 }
