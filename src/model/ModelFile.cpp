@@ -16,7 +16,6 @@
 
 #include "model/NumberText.h"
 
-
 namespace vost {
 
 namespace {

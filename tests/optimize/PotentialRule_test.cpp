@@ -129,7 +129,7 @@ TEST(PotentialRule, NonDesignAndRemovedCellsAreNeverSwitched) {
     }
     EXPECT_EQ(m.cellState(1, 1), cell::kNonDesign);
     EXPECT_EQ(m.cellState(2, 2), cell::kRemoved);
-    EXPECT_GT(m.cellPotential(2, 2), 9.0);  // the potential itself still follows the rule
+    EXPECT_GT(m.cellPotential(2, 2), 9.0);       // the potential itself still follows the rule
     EXPECT_EQ(m.cellState(2, 1), cell::kEmpty);  // switchable: two positions give 4 < 5
 }
 
