@@ -8,7 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     clang libclang-rt-14-dev
-    xvfb xauth fonts-noto-cjk
+    qt6-qpa-plugins
+    xvfb xauth fonts-noto-cjk fonts-dejavu-core
 )
 
 missing=()

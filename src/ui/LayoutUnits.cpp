@@ -22,6 +22,21 @@ QRect LayoutRect(int left, int top, int width, int height) {
     return QRect(x1, y1, x2 - x1, y2 - y1);
 }
 
+QFont LayoutFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPointSize(8);
+    return font;
+}
+
+QFont StatusLineFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(8);
+    return font;
+}
+
 void SetFixedClientSize(QWidget* window, int widthUnits, int heightUnits) {
     window->setFixedSize(UnitsToPixels(widthUnits), UnitsToPixels(heightUnits));
 }

@@ -2,6 +2,7 @@
 // Window and control geometry given in layout units (1/20 point, 15 units per pixel at
 // 96 dpi). Qt scales device-independent pixels for other densities, so the conversion is a
 // fixed 15 units per pixel.
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,14 @@ int UnitsToPixels(int units);
 // The rectangle of a control given in layout units. Its edges are converted one by one, so
 // that controls that touch in layout units also touch in pixels.
 QRect LayoutRect(int left, int top, int width, int height);
+
+// The font the layouts are measured for: an 8-point sans serif with narrow Latin letters,
+// so that every caption fits the width its control is given, and with Japanese glyphs for
+// the messages and status texts.
+QFont LayoutFont();
+// For the one-line status labels of the main window, whose boxes are only 12 pixels high: a
+// font whose line fits them; Japanese text falls back to the CJK face.
+QFont StatusLineFont();
 
 // Fixes a dialog's client area to the given size in layout units.
 void SetFixedClientSize(QWidget* window, int widthUnits, int heightUnits);

@@ -68,6 +68,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     lblUpDate_->setObjectName(QStringLiteral("lblUpDate"));
     lblMouseXY_ = new QLabel(client_);
     lblMouseXY_->setObjectName(QStringLiteral("lblMouseXY"));
+    lblUpDate_->setFont(StatusLineFont());
+    lblMouseXY_->setFont(StatusLineFont());
     tmrOpt_ = new QTimer(this);
     tmrOpt_->setObjectName(QStringLiteral("tmrOpt"));
 
