@@ -71,6 +71,8 @@ frmFileDialog::frmFileDialog(ModelState& model, const char* objectName, const ch
     FillDrives();
     if (!setDirPath(StartDirectory(model_)))
         setDirPath(QDir::rootPath());
+    // Typing a name is the usual first thing to do, so the name box takes the keys.
+    txtFileName_->setFocus();
 }
 
 void frmFileDialog::FillDrives() {
