@@ -55,6 +55,7 @@ class TestMain : public QObject {
     void firstDomainCornerIsMarked();
     void failedAnalysisKeepsLastResults();
     void analysisOfEmptyDomainDrawsNothing();
+    void unheldStructureIsDrawnThenWarned();
     void clearModelEmptiesCanvasAndDisablesResults();
     void copyImagePutsCanvasOnClipboard();
     void moveOriginSurvivesResize();
@@ -323,6 +324,27 @@ void TestMain::analysisOfEmptyDomainDrawsNothing() {
     QCOMPARE(driver->StatusText(), status);
     QVERIFY(!driver->action("mnuOptimization")->isEnabled());
     QVERIFY(!driver->action("mnuHistory")->isEnabled());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void TestMain::unheldStructureIsDrawnThenWarned() {
+    // Held at one corner node only: free to turn, so the iteration cannot converge.
+    driver->SetupDomain(0, 0, 800, 400);
+    driver->EditCells("optAddElements", 50, 50, 750, 350);
+    driver->ConfirmDialog("mnuFreedom", "optFixXY");
+    driver->Click(0, 0);
+    driver->ConfirmDialog("mnuAppliedLoad", "optLoadOn", {{"txtLoadY", QStringLiteral("-1000")}});
+    driver->Click(800, 200);
+    QVERIFY(capture->messages.empty());
+
+    driver->action("mnuStressAnalysis")->trigger();
+    QCOMPARE(capture->messages.size(), std::size_t{1});
+    QCOMPARE(capture->messages[0].title, std::string("警告"));
+    QVERIFY(QString::fromStdString(capture->messages[0].text).contains(QStringLiteral("支持")));
+    // The map was drawn and the volume shown before the warning.
+    QVERIFY(IsTableColor(driver->model(), driver->CanvasColor(450, 250)));
+    QCOMPARE(driver->StatusText(), QStringLiteral("  Volume = 3.20E+05mm^3"));
+    QVERIFY(driver->action("mnuOptimization")->isEnabled());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
