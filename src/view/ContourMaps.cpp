@@ -113,8 +113,8 @@ std::optional<Message> DrawStressMap(ModelState& m, DrawingSurface& canvas,
         const auto levels = LevelsWithLabels(colorBar, max, min);
         for (int r = 1; r <= m.rowCount; ++r) {
             for (int c = 1; c <= m.colCount; ++c) {
-                if (IsActiveCell(m.cellState(r, c))) {
-                    DrawValueCell(m, canvas, levels, r, c, stress(r, c));
+                if (IsActiveCell(drawing::At(m.cellState, r, c))) {
+                    DrawValueCell(m, canvas, levels, r, c, drawing::At(stress, r, c));
                 }
             }
         }
@@ -132,7 +132,7 @@ std::optional<Message> DrawNeuronMap(ModelState& m, DrawingSurface& canvas,
         double pMax = 0;
         for (int r = 1; r <= m.rowCount; ++r) {
             for (int c = 1; c <= m.colCount; ++c) {
-                const double p = potential(r, c);
+                const double p = drawing::At(potential, r, c);
                 if (p < pMin) {
                     pMin = p;
                 }
@@ -150,7 +150,7 @@ std::optional<Message> DrawNeuronMap(ModelState& m, DrawingSurface& canvas,
         const auto levels = LevelsWithLabels(colorBar, pMax, pMin);
         for (int r = 1; r <= m.rowCount; ++r) {
             for (int c = 1; c <= m.colCount; ++c) {
-                DrawValueCell(m, canvas, levels, r, c, potential(r, c));
+                DrawValueCell(m, canvas, levels, r, c, drawing::At(potential, r, c));
             }
         }
         drawing::DrawLoadsAndSupports(m, canvas);

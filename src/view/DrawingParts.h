@@ -1,5 +1,6 @@
 #pragma once
 // Pieces shared by the model drawing and the contour maps (internal to the view layer).
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 
@@ -17,6 +18,18 @@ class DrawFailure : public std::runtime_error {
 
 // Title "描画中"; the failure's description, a line break, "モデルを再検討してください。".
 Message FailureMessage(const std::exception& failure);
+
+// Checked element access for the per-cell loops, inlined (the array's own accessor is not):
+// a bad index throws IndexError like the array does.
+template <class T>
+const T& At(const Array2<T>& a, int i, int j) {
+    if (!a.contains(i, j)) {
+        return a(i, j);  // throws IndexError with the ranges
+    }
+    const int cols = a.hi2() - a.lo2() + 1;
+    return a.data()[static_cast<std::size_t>(i - a.lo1()) * static_cast<std::size_t>(cols) +
+                    static_cast<std::size_t>(j - a.lo2())];
+}
 
 // A stored coordinate as drawn: Single, refused (DrawFailure) when it is not finite there.
 Single Coordinate(double value);

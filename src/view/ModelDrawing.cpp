@@ -29,15 +29,16 @@ Single Coordinate(double value) {
 }
 
 void DrawCellBox(const ModelState& m, DrawingSurface& canvas, int row, int col, Rgb fill) {
+    static const Rgb outline = PaletteColor(3);
     const int e = (row - 1) * m.colCount + col;
-    const int n1 = m.elementNode(e, 1);
-    const int n3 = m.elementNode(e, 3);
-    const Single x1 = Coordinate(m.nodeXY(n1, 1));
-    const Single y1 = Coordinate(m.nodeXY(n1, 2));
-    const Single x2 = Coordinate(m.nodeXY(n3, 1));
-    const Single y2 = Coordinate(m.nodeXY(n3, 2));
+    const int n1 = At(m.elementNode, e, 1);
+    const int n3 = At(m.elementNode, e, 3);
+    const Single x1 = Coordinate(At(m.nodeXY, n1, 1));
+    const Single y1 = Coordinate(At(m.nodeXY, n1, 2));
+    const Single x2 = Coordinate(At(m.nodeXY, n3, 1));
+    const Single y2 = Coordinate(At(m.nodeXY, n3, 2));
     canvas.FilledBox(x1, y1, x2, y2, fill);
-    canvas.Box(x1, y1, x2, y2, PaletteColor(3));
+    canvas.Box(x1, y1, x2, y2, outline);
 }
 
 namespace {
@@ -69,15 +70,15 @@ void DrawLoadsAndSupports(const ModelState& m, DrawingSurface& canvas) {
     canvas.SetLineWidth(2);
     const Single arrowLength = m.areaWidth / 30;
     for (int n = 1; n <= m.nodeCount; ++n) {
-        const Single lx = Sign(m.nodeLoad(n, 1)) * arrowLength;
-        const Single ly = Sign(m.nodeLoad(n, 2)) * arrowLength;
+        const Single lx = Sign(At(m.nodeLoad, n, 1)) * arrowLength;
+        const Single ly = Sign(At(m.nodeLoad, n, 2)) * arrowLength;
         if (lx != 0 || ly != 0) {
             DrawLoadArrows(canvas, Coordinate(m.nodeXY(n, 1)), Coordinate(m.nodeXY(n, 2)), lx, ly);
         }
     }
     for (int n = 1; n <= m.nodeCount; ++n) {
-        const bool fixX = m.nodeFix(n, 1) == 1;
-        const bool fixY = m.nodeFix(n, 2) == 1;
+        const bool fixX = At(m.nodeFix, n, 1) == 1;
+        const bool fixY = At(m.nodeFix, n, 2) == 1;
         if (!fixX && !fixY) {
             continue;
         }
@@ -245,7 +246,7 @@ std::optional<Message> DrawCanvas(ModelState& m, DrawingSurface& canvas) {
         for (const auto& pass : passes) {
             for (int r = 1; r <= m.rowCount; ++r) {
                 for (int c = 1; c <= m.colCount; ++c) {
-                    if (m.cellState(r, c) == pass.state) {
+                    if (drawing::At(m.cellState, r, c) == pass.state) {
                         drawing::DrawCellBox(m, canvas, r, c, pass.fill);
                     }
                 }

@@ -72,8 +72,10 @@ bool ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, do
     return true;
 }
 
+// floor for a device coordinate already limited to a small range (no library call).
 int PixelOf(double device) {
-    return static_cast<int>(std::floor(device));
+    const int i = static_cast<int>(device);
+    return device < i ? i - 1 : i;
 }
 
 }  // namespace
@@ -103,20 +105,35 @@ bool QImageSurface::SavePng(const QString& path) const {
 }
 
 QPainter& QImageSurface::Painter() {
-    if (!painter_.isActive()) {
+    if (!painting_) {
         painter_.begin(&image_);
         painter_.setRenderHint(QPainter::Antialiasing, false);
+        painting_ = true;
+        penSet_ = false;
     }
     return painter_;
+}
+
+void QImageSurface::UsePen(Rgb color, int width) {
+    if (!penSet_ || color != penColor_ || width != penWidth_) {
+        painter_.setPen(QPen(ToQColor(color), width));
+        penSet_ = true;
+        penColor_ = color;
+        penWidth_ = width;
+    }
 }
 
 void QImageSurface::EndPainting() const {
     if (painter_.isActive()) {
         painter_.end();
     }
+    painting_ = false;
 }
 
 void QImageSurface::UpdateTransform() {
+    lastBoxValid_ = false;
+    width_ = image_.width();
+    height_ = image_.height();
     const double w = right_ - left_;
     const double h = bottom_ - top_;
     const double sx = image_.width() / w;
@@ -124,6 +141,10 @@ void QImageSurface::UpdateTransform() {
     scaleValid_ = std::isfinite(left_) && std::isfinite(top_) && std::isfinite(sx) &&
                   std::isfinite(sy) && w != 0.0 && h != 0.0;
     transform_ = scaleValid_ ? QTransform(sx, 0, 0, sy, -left_ * sx, -top_ * sy) : QTransform();
+    sx_ = transform_.m11();
+    sy_ = transform_.m22();
+    ox_ = transform_.dx();
+    oy_ = transform_.dy();
 }
 
 void QImageSurface::SetScale(Single left, Single top, Single right, Single bottom) {
@@ -148,18 +169,35 @@ void QImageSurface::SetLineWidth(int pixels) {
 }
 
 void QImageSurface::Clear() {
-    if (image_.isNull()) {
+    EndPainting();
+    image_.fill(ToQColor(back_));
+}
+
+void QImageSurface::FillPixels(int left, int top, int right, int bottom, QRgb value) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_ - 1);
+    bottom = std::min(bottom, height_ - 1);
+    if (left > right || top > bottom) {
         return;
     }
-    Painter().fillRect(image_.rect(), ToQColor(back_));
+    if (painting_) {
+        EndPainting();
+    }
+    uchar* const bits = image_.bits();  // detaches once if the picture was shared
+    const qsizetype stride = image_.bytesPerLine();
+    for (int v = top; v <= bottom; ++v) {
+        auto* line = reinterpret_cast<QRgb*>(bits + v * stride);
+        std::fill(line + left, line + right + 1, value);
+    }
 }
 
 void QImageSurface::StrokeLine(double x1, double y1, double x2, double y2, Rgb color) {
-    if (!scaleValid_ || image_.isNull()) {
+    if (!scaleValid_ || width_ == 0 || height_ == 0) {
         return;
     }
-    const QPointF a = transform_.map(QPointF(x1, y1));
-    const QPointF b = transform_.map(QPointF(x2, y2));
+    const QPointF a = Map(x1, y1);
+    const QPointF b = Map(x2, y2);
     double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) {
         return;
@@ -169,7 +207,7 @@ void QImageSurface::StrokeLine(double x1, double y1, double x2, double y2, Rgb c
         return;
     }
     QPainter& p = Painter();
-    p.setPen(QPen(ToQColor(color), lineWidth_));
+    UsePen(color, lineWidth_);
     p.drawLine(QPoint(PixelOf(ax), PixelOf(ay)), QPoint(PixelOf(bx), PixelOf(by)));
 }
 
@@ -188,33 +226,72 @@ void QImageSurface::LineBy(Single dx, Single dy) {
 }
 
 bool QImageSurface::PixelRect(Single x1, Single y1, Single x2, Single y2, QRect& rect) const {
-    if (!scaleValid_ || image_.isNull()) {
+    if (!scaleValid_ || width_ == 0 || height_ == 0) {
         return false;
     }
-    const QPointF a = transform_.map(QPointF(x1, y1));
-    const QPointF b = transform_.map(QPointF(x2, y2));
+    // A cell is filled and then outlined between the same corners.
+    if (x1 == lastBox_[0] && y1 == lastBox_[1] && x2 == lastBox_[2] && y2 == lastBox_[3] &&
+        lastBoxValid_) {
+        rect = lastRect_;
+        return true;
+    }
+    const QPointF a = Map(x1, y1);
+    const QPointF b = Map(x2, y2);
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) ||
         !std::isfinite(b.y())) {
         return false;
     }
-    const double w = image_.width() + kMargin;
-    const double h = image_.height() + kMargin;
+    const double w = width_ + kMargin;
+    const double h = height_ + kMargin;
     const int left = PixelOf(std::clamp(std::min(a.x(), b.x()), -kMargin, w));
     const int right = PixelOf(std::clamp(std::max(a.x(), b.x()), -kMargin, w));
     const int top = PixelOf(std::clamp(std::min(a.y(), b.y()), -kMargin, h));
     const int bottom = PixelOf(std::clamp(std::max(a.y(), b.y()), -kMargin, h));
     rect = QRect(QPoint(left, top), QPoint(right, bottom));  // both corners included
+    lastBox_[0] = x1;
+    lastBox_[1] = y1;
+    lastBox_[2] = x2;
+    lastBox_[3] = y2;
+    lastRect_ = rect;
+    lastBoxValid_ = true;
     return true;
 }
 
 void QImageSurface::Box(Single x1, Single y1, Single x2, Single y2, Rgb color) {
     QRect r;
     if (PixelRect(x1, y1, x2, y2, r)) {
-        QPainter& p = Painter();
-        p.setPen(QPen(ToQColor(color), lineWidth_));
-        const QPoint corners[5] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
-                                   r.topLeft()};
-        p.drawPolyline(corners, 5);
+        // A pen of width w covers the edge pixel, (w - 1) / 2 pixels outside and w / 2
+        // inside, as the painter's aliased pen does.
+        const int out = (lineWidth_ - 1) / 2;
+        const int in = lineWidth_ / 2;
+        const int left = r.left() - out, right = r.right() + in;
+        const int top = r.top() - out, bottom = r.bottom() + in;
+        const int v0 = std::max(top, 0), v1 = std::min(bottom, height_ - 1);
+        const int u0 = std::max(left, 0), u1 = std::min(right, width_ - 1);
+        if (v0 <= v1 && u0 <= u1) {
+            if (painting_) {
+                EndPainting();
+            }
+            const QRgb value = qRgb(color.red, color.green, color.blue);
+            uchar* const bits = image_.bits();
+            const qsizetype stride = image_.bytesPerLine();
+            const auto fill = [&](QRgb* line, int from, int to) {
+                from = std::max(from, 0);
+                to = std::min(to, width_ - 1);
+                if (from <= to) {
+                    std::fill(line + from, line + to + 1, value);
+                }
+            };
+            for (int v = v0; v <= v1; ++v) {
+                auto* line = reinterpret_cast<QRgb*>(bits + v * stride);
+                if (v <= r.top() + in || v >= r.bottom() - out) {
+                    fill(line, left, right);  // top or bottom edge
+                } else {
+                    fill(line, left, r.left() + in);
+                    fill(line, r.right() - out, right);
+                }
+            }
+        }
     }
     currentX_ = x2;
     currentY_ = y2;
@@ -223,7 +300,8 @@ void QImageSurface::Box(Single x1, Single y1, Single x2, Single y2, Rgb color) {
 void QImageSurface::FilledBox(Single x1, Single y1, Single x2, Single y2, Rgb color) {
     QRect r;
     if (PixelRect(x1, y1, x2, y2, r)) {
-        Painter().fillRect(r, ToQColor(color));
+        FillPixels(r.left(), r.top(), r.right(), r.bottom(),
+                   qRgb(color.red, color.green, color.blue));
     }
     currentX_ = x2;
     currentY_ = y2;
@@ -232,18 +310,18 @@ void QImageSurface::FilledBox(Single x1, Single y1, Single x2, Single y2, Rgb co
 void QImageSurface::Circle(Single x, Single y, Single radius, Rgb color) {
     currentX_ = x;
     currentY_ = y;
-    if (!scaleValid_ || image_.isNull()) {
+    if (!scaleValid_ || width_ == 0 || height_ == 0) {
         return;
     }
-    const QPointF c = transform_.map(QPointF(x, y));
-    const double r = std::abs(radius * transform_.m11());
+    const QPointF c = Map(x, y);
+    const double r = std::abs(radius * sx_);
     const double reach = image_.width() + image_.height() + r;
     if (!std::isfinite(c.x()) || !std::isfinite(c.y()) || !std::isfinite(r) ||
         std::abs(c.x()) > reach || std::abs(c.y()) > reach || r > 1e5) {
         return;
     }
     QPainter& p = Painter();
-    p.setPen(QPen(ToQColor(color), lineWidth_));
+    UsePen(color, lineWidth_);
     p.setBrush(Qt::NoBrush);
     const int rp = static_cast<int>(std::lround(r));
     p.drawEllipse(QPoint(PixelOf(c.x()), PixelOf(c.y())), rp, rp);
@@ -255,20 +333,20 @@ void QImageSurface::MoveTo(Single x, Single y) {
 }
 
 void QImageSurface::Print(const std::string& text) {
-    if (!scaleValid_ || image_.isNull() ||
+    if (!scaleValid_ || width_ == 0 || height_ == 0 ||
         qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         return;
     }
-    const QPointF at = transform_.map(QPointF(currentX_, currentY_));
+    const QPointF at = Map(currentX_, currentY_);
     if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || std::abs(at.x()) > 1e6 ||
         std::abs(at.y()) > 1e6) {
         return;
     }
     QPainter& p = Painter();
     QFont font = p.font();
-    font.setPixelSize(11);
+    font.setPixelSize(10);  // "-1.23E+04" fits the colour bar of the first layout
     p.setFont(font);
-    p.setPen(QPen(ToQColor(fore_), 1));
+    UsePen(fore_, 1);
     const QFontMetrics metrics(font);
     p.drawText(QPoint(PixelOf(at.x()), PixelOf(at.y()) + metrics.ascent()),
                QString::fromStdString(text));

@@ -56,13 +56,30 @@ class QImageSurface : public DrawingSurface {
   private:
     QPainter& Painter();
     void EndPainting() const;
+    // Sets the painter's pen unless it is that pen already (the painter is active).
+    void UsePen(Rgb color, int width);
     void UpdateTransform();
+    QPointF Map(double x, double y) const { return {x * sx_ + ox_, y * sy_ + oy_}; }
     void StrokeLine(double x1, double y1, double x2, double y2, Rgb color);
     bool PixelRect(Single x1, Single y1, Single x2, Single y2, QRect& rect) const;
+    // Boxes are axis-aligned: their pixels are written straight into the image, which is
+    // exact and far cheaper than a painter call per cell.
+    // Corners inclusive, clipped here.
+    void FillPixels(int left, int top, int right, int bottom, QRgb value);
 
     QImage image_;
     mutable QPainter painter_;
+    mutable bool painting_ = false;
+    bool penSet_ = false;
+    Rgb penColor_;
+    int penWidth_ = 1;
+    int width_ = 0, height_ = 0;  // of image_
+    // The last box's corners and pixels.
+    mutable Single lastBox_[4] = {0, 0, 0, 0};
+    mutable QRect lastRect_;
+    mutable bool lastBoxValid_ = false;
     QTransform transform_;
+    double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;  // transform_ as plain numbers
     bool scaleValid_ = true;
     Single left_ = 0, top_ = 0, right_ = 1, bottom_ = 1;
     Single currentX_ = 0, currentY_ = 0;

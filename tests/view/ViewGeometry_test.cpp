@@ -117,8 +117,8 @@ TEST(MoveOrigin, LowerLeftCornerStaysThereAfterAResize) {
     canvas.Forget();
     RefreshView(m, canvas, 6624, 8000);
     const testing::Call scale = canvas.Of(Op::Scale).back();  // a copy: Of() returns a temporary
-    EXPECT_NEAR(scale.x1, 0, 1e-3);  // left edge
-    EXPECT_NEAR(scale.y2, 0, 0.5);   // bottom edge, within the rounding of H
+    EXPECT_NEAR(scale.x1, 0, 1e-3);                           // left edge
+    EXPECT_NEAR(scale.y2, 0, 0.5);  // bottom edge, within the rounding of H
     EXPECT_FLOAT_EQ(m.areaHeight, 2000.0F * 8000 / 6624);
 }
 

@@ -1,0 +1,84 @@
+// Redraw speed on the first layout's canvas (442 x 372 pixels) for the largest mesh that the
+// 16-bit node numbers allow: 180 x 180 cells, 181 x 181 nodes, every cell a design cell,
+// the left edge held, a few loads.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <cmath>
+
+#include "model/DomainSetup.h"
+#include "view/ContourMaps.h"
+#include "view/ModelDrawing.h"
+#include "view/QImageSurface.h"
+#include "view/ViewGeometry.h"
+
+namespace vost {
+namespace {
+
+ModelState LargestModel(DrawingSurface& canvas) {
+    ModelState m;
+    MakeColorTable(m);
+    m.elementSize = 10;
+    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    RefreshView(m, canvas, layout.canvasWidth, layout.canvasHeight);
+    m.domainXMin = -900;
+    m.domainYMin = -900;
+    if (GenerateMesh(m, 900, 900)) {
+        std::abort();
+    }
+    m.cellState.fill(cell::kDesign);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        const int n = (m.colCount + 1) * (j - 1) + 1;
+        m.nodeFix(n, 1) = 1;
+        m.nodeFix(n, 2) = 1;
+    }
+    m.nodeLoad(m.colCount + 1, 2) = -1000;
+    m.nodeLoad(m.nodeCount, 1) = 500;
+    m.nodeLoad((m.colCount + 1) * 91, 2) = -250;
+    // a smooth stress field with its extremes in the corners
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            m.cellStress(r, c) = 100.0 * std::abs(std::sin(r * 0.05)) + 0.5 * c;
+        }
+    }
+    m.stressMin = 0.5;
+    m.stressMax = 190;
+    return m;
+}
+
+void BM_DrawCanvas(benchmark::State& state) {
+    QImageSurface canvas(442, 372);
+    ModelState m = LargestModel(canvas);
+    for (auto _ : state) {
+        auto failure = DrawCanvas(m, canvas);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_DrawCanvas)->Unit(benchmark::kMillisecond);
+
+void BM_DrawStressMap(benchmark::State& state) {
+    QImageSurface canvas(442, 372);
+    QImageSurface colorBar(97, 372);
+    ModelState m = LargestModel(canvas);
+    for (auto _ : state) {
+        auto failure = DrawStressMap(m, canvas, colorBar, m.stressMax, m.stressMin, m.cellStress);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_DrawStressMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vost
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);  // the colour bar labels need fonts
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
