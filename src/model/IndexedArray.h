@@ -15,6 +15,20 @@ class IndexError : public std::out_of_range {
     using std::out_of_range::out_of_range;
 };
 
+namespace detail {
+// Kept out of line so that the checked accessors stay small enough to inline.
+[[noreturn, gnu::noinline, gnu::cold]] inline void ThrowIndexError(int i, int lo, int hi) {
+    throw IndexError("index " + std::to_string(i) + " outside " + std::to_string(lo) + ".." +
+                     std::to_string(hi));
+}
+[[noreturn, gnu::noinline, gnu::cold]] inline void ThrowIndexError(int i, int j, int lo1, int hi1,
+                                                                   int lo2, int hi2) {
+    throw IndexError("index (" + std::to_string(i) + ", " + std::to_string(j) + ") outside (" +
+                     std::to_string(lo1) + ".." + std::to_string(hi1) + ", " + std::to_string(lo2) +
+                     ".." + std::to_string(hi2) + ")");
+}
+}  // namespace detail
+
 // One-dimensional array lo..hi; empty when hi < lo.
 template <class T>
 class Array1 {
@@ -46,8 +60,7 @@ class Array1 {
   private:
     std::size_t offset(int i) const {
         if (!contains(i)) {
-            throw IndexError("index " + std::to_string(i) + " outside " + std::to_string(lo_) +
-                             ".." + std::to_string(hi_));
+            detail::ThrowIndexError(i, lo_, hi_);
         }
         return static_cast<std::size_t>(i - lo_);
     }
@@ -93,9 +106,7 @@ class Array2 {
     int cols() const { return hi2_ - lo2_ + 1; }
     std::size_t offset(int i, int j) const {
         if (!contains(i, j)) {
-            throw IndexError("index (" + std::to_string(i) + ", " + std::to_string(j) +
-                             ") outside (" + std::to_string(lo1_) + ".." + std::to_string(hi1_) +
-                             ", " + std::to_string(lo2_) + ".." + std::to_string(hi2_) + ")");
+            detail::ThrowIndexError(i, j, lo1_, hi1_, lo2_, hi2_);
         }
         return static_cast<std::size_t>(i - lo1_) * static_cast<std::size_t>(cols()) +
                static_cast<std::size_t>(j - lo2_);
