@@ -2,6 +2,7 @@
 // that every committed seed (real models, damaged files, past failures) stays handled.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "../../fuzz/ModelChecks.h"
+#include "../../fuzz/ModelOps.h"
 #include "../../fuzz/NumberChecks.h"
 
 namespace vost {
@@ -49,6 +51,25 @@ TEST(Corpus, EveryNumberTextSeedPassesTheNumberChecks) {
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
         EXPECT_EQ(checks::CheckNumberText(Contents(file)), "") << file.filename();
+    }
+}
+
+TEST(Corpus, EveryOperationSequenceSeedRunsWithoutAFault) {
+    const auto files = CorpusFiles("ModelOps");
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        const std::string bytes = Contents(file);
+        checks::OpsReport report;
+        EXPECT_EQ(checks::RunOperations(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size(), &report),
+                  "")
+            << file.filename();
+        if (file.filename() == "cantilever-run.bin") {
+            // The seed that leads the fuzzer into the analysis and the optimisation.
+            EXPECT_EQ(report.meshes, 1);
+            EXPECT_EQ(report.analyses, 1);
+            EXPECT_EQ(report.steps, 3);
+        }
     }
 }
 
