@@ -74,6 +74,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     tmrOpt_->setObjectName(QStringLiteral("tmrOpt"));
 
     BuildMenus();
+    ConnectRunControl();
     Form_Load();
 
     connect(picCanvas_, &PictureBox::pressed, this, &frmMain::picCanvas_MouseDown);
@@ -202,8 +203,7 @@ void frmMain::changeEvent(QEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    tmrOpt_->stop();
-    model_.autoRun = kFalse;
+    StopRun();
     CloseHistory();
     // The modeless dialogs end with the program.
     for (QDialog* dialog : findChildren<QDialog*>()) {
@@ -387,6 +387,7 @@ void frmMain::mnuMoveOrigin_Click() {
 }
 
 void frmMain::mnuClear_Click() {
+    StopRun();
     std::optional<Message> failure;
     try {
         failure = picCanvasClear(model_, canvasSurface(), colorBarSurface());

@@ -3,6 +3,7 @@
 // read-out labels, the optimisation timer and the menu bar. It maps menu commands and canvas
 // events to the core operations and carries out what they return.
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include "model/Feedback.h"
@@ -18,10 +19,14 @@ class QTimer;
 namespace vost {
 
 class PictureBox;
+class frmOptimization;
 class QImageSurface;
 
 inline constexpr const char* kMainTitle =
     "Vintrel Optimization for Shape and Topology      KORVAL Lab., Tavel univ.";
+// The caption after a model file was read ("by" before the laboratory).
+inline constexpr const char* kOpenedTitle =
+    "Vintrel Optimization for Shape and Topology      by KORVAL Lab., Tavel univ.";
 inline constexpr const char* kMinimisedCaption = "POST";
 inline constexpr const char* kStressCaption = "stress(MPa)";
 
@@ -77,6 +82,31 @@ class frmMain : public QMainWindow {
     void mnuAppliedLoad_Click();
     void mnuStressAnalysis_Click();
 
+    // Optimisation, history, read-out and graphics dialogs, model files (frmMainOptimization.cpp).
+    void Optimization();  // one whole step: rule, analysis, map of imageMode, status text
+    void tmrOpt_Timer();
+    void mnuOptimization_Click();
+    void mnuDrivingParameter_Click();
+    void mnuValueIndicator_Click();
+    void mnuImageIndicator_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuHistory_Click();
+    // autoRun -1 and the timer at 1 ms / autoRun 0 and the timer stopped. Tell reports the
+    // steps of the run that did not converge, once; Quiet is for commands that replace the
+    // model.
+    enum class StopReport { Tell, Quiet };
+    void StartAutomatic();
+    void StopAutomatic(StopReport report);
+    // Stops the run and closes the run control: Clear Model, reading a model, closing.
+    void StopRun();
+    // The map of imageMode: DrawStressMap or DrawNeuronMap.
+    void DrawImageMap();
+    // What the window does after a model file was read.
+    void ModelFileRead();
+    // tmrOpt's interval in ms while it runs, 0 while it is stopped.
+    int TimerInterval() const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -91,6 +121,10 @@ class frmMain : public QMainWindow {
     std::optional<Message> PaintStressMap();
     // Stops recording the iteration history, if it is on, and closes its file.
     void CloseHistory();
+
+    void ConnectRunControl();
+    void ReleaseRunPointer();
+    std::optional<Message> PaintImageMap();
 
     ModelState model_;
     HistoryFile history_;
@@ -123,6 +157,11 @@ class frmMain : public QMainWindow {
     QAction* mnuDrivingParameter_ = nullptr;
     QAction* mnuStressAnalysis_ = nullptr;
     QAction* mnuOptimization_ = nullptr;
+    QPointer<frmOptimization> frmOptimization_;
+    bool runPointer_ = false;  // the busy pointer that Automatic_Start switched on
+    bool stepping_ = false;
+    int notConvergedCount_ = 0;  // steps of the current run whose iteration did not converge
+    Integer notConvergedFirst_ = 0;
 };
 
 }  // namespace vost

@@ -12,12 +12,19 @@
 
 #include "model/DomainSetup.h"
 #include "model/ModelState.h"
+#include "optimize/HistoryFile.h"
 #include "ui/LayoutUnits.h"
+#include "ui/MainWindowDriver.h"
 #include "ui/MessageBox.h"
 #include "ui/frmOpen.h"
+#include "ui/frmOptimization.h"
 #include "ui/frmSave.h"
+#include "view/ModelDrawing.h"
+#include "view/QImageSurface.h"
+#include "view/ViewGeometry.h"
 
 using namespace vost;
+using vost::testing::MainWindowDriver;
 
 namespace {
 
@@ -296,6 +303,88 @@ class TestFiles : public QObject {
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!QFile::exists(Path("cancelled.model")));
         QVERIFY(messages_.empty());
+    }
+
+    // Through the window: save, clear, open gives the same model and the same drawing; the
+    // caption of a read model, the optimisation and the history off, a run stopped.
+    void saveAndOpenThroughTheWindow() {
+        MainWindowDriver driver;
+        frmMain& window = *driver.window;
+        driver.BuildCantilever();
+        driver.action("mnuStressAnalysis")->trigger();
+        QVERIFY(driver.action("mnuOptimization")->isEnabled());
+        window.DrawCanvas();
+        const ModelState saved = driver.model();
+
+        QVERIFY(driver.WithDialog("mnuSave", [](QDialog* dialog) {
+            MainWindowDriver::Type(MainWindowDriver::Child<QLineEdit>(dialog, "txtFileName"),
+                                   "window.model");
+            MainWindowDriver::Child<QPushButton>(dialog, "cmdSave")->click();
+        }));
+        QVERIFY(messages_.empty());
+        QVERIFY(QFile::exists(Path("window.model")));
+
+        driver.action("mnuClear")->trigger();
+        // Record and run on the cleared window, so the read has both to stop.
+        driver.BuildCantilever();
+        driver.action("mnuStressAnalysis")->trigger();
+        driver.action("mnuHistory")->trigger();
+        driver.action("mnuOptimization")->trigger();
+        QPointer<frmOptimization> run = window.findChild<frmOptimization*>();
+        MainWindowDriver::Child<QPushButton>(run, "cmdAutoStart")->click();
+        QTRY_VERIFY(driver.model().stepCount >= 2);
+
+        QVERIFY(driver.WithDialog("mnuOpen", [](QDialog* dialog) {
+            auto* files = MainWindowDriver::Child<QListWidget>(dialog, "File1");
+            const auto found = files->findItems("window.model", Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            files->setCurrentItem(found.first());  // fills the name box
+            MainWindowDriver::Child<QPushButton>(dialog, "cmdOpen")->click();
+            QVERIFY(!dialog->isVisible());
+        }));
+        QVERIFY(messages_.empty());
+        ModelState& opened = driver.model();
+        CompareStored(opened, saved);
+        QCOMPARE(opened.autoRun, kFalse);
+        QCOMPARE(window.TimerInterval(), 0);
+        QTRY_VERIFY(run.isNull());
+        QCOMPARE(opened.historyOn, kFalse);
+        QVERIFY(!window.history().IsOpen());
+        QVERIFY(!driver.action("mnuOptimization")->isEnabled());
+        QVERIFY(!driver.action("mnuHistory")->isEnabled());
+        QCOMPARE(window.windowTitle(),
+                 QStringLiteral("Vintrel Optimization for Shape and Topology      by KORVAL "
+                                "Lab., Tavel univ."));
+        // The drawing of the saved model in the view that its stored ratios give.
+        ModelState expected = saved;
+        QImageSurface canvas(window.canvasSurface().image().width(),
+                             window.canvasSurface().image().height());
+        RefreshView(expected, canvas, window.layout().canvasWidth, window.layout().canvasHeight);
+        QVERIFY(!DrawCanvas(expected, canvas));
+        QVERIFY(window.canvasSurface().image() == canvas.image());
+        QFile::remove(Path("History.tmp"));
+    }
+
+    // A failed open from the window: the message, the dialog still open, the model, menus and
+    // drawing as they were.
+    void failedOpenThroughTheWindow() {
+        MainWindowDriver driver;
+        driver.BuildCantilever();
+        driver.action("mnuStressAnalysis")->trigger();
+        const ModelState before = driver.model();
+        const QImage shown = driver.window->canvasSurface().image();
+        bool stayedOpen = false;
+        QVERIFY(driver.WithDialog("mnuOpen", [&](QDialog* dialog) {
+            MainWindowDriver::Type(MainWindowDriver::Child<QLineEdit>(dialog, "txtFileName"),
+                                   "notes.txt");
+            MainWindowDriver::Child<QPushButton>(dialog, "cmdOpen")->click();
+            stayedOpen = dialog->isVisible();
+        }));
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages_.size(), size_t(1));
+        CompareStored(driver.model(), before);
+        QVERIFY(driver.action("mnuOptimization")->isEnabled());
+        QVERIFY(driver.window->canvasSurface().image() == shown);
     }
 };
 

@@ -3,18 +3,77 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <string>
 #include <vector>
 
+#include "model/DomainSetup.h"
 #include "model/ModelState.h"
 #include "model/NumberText.h"
+#include "optimize/HistoryFile.h"
+#include "optimize/OptimizationStep.h"
 #include "ui/LayoutUnits.h"
+#include "ui/MainWindowDriver.h"
 #include "ui/MessageBox.h"
 #include "ui/frmController.h"
 #include "ui/frmOptimization.h"
+#include "view/ContourMaps.h"
+#include "view/QImageSurface.h"
+#include "view/ViewGeometry.h"
 
 using namespace vost;
+using vost::testing::MainWindowDriver;
+
+namespace {
+
+// The map of `imageMode` drawn on a fresh canvas of the window's size and scale: what the
+// window's canvas must show after a step.
+QImage ReferenceMap(frmMain& window, Integer imageMode) {
+    ModelState copy = window.model();
+    const QImage& shown = window.canvasSurface().image();
+    const QImage& bar = window.colorBarSurface().image();
+    QImageSurface canvas(shown.width(), shown.height());
+    QImageSurface colorBar(bar.width(), bar.height());
+    ApplyViewScale(copy, canvas);
+    if (imageMode == 1) {
+        DrawStressMap(copy, canvas, colorBar, copy.stressMax, copy.stressMin, copy.cellStress);
+    } else {
+        DrawNeuronMap(copy, canvas, colorBar, copy.cellPotential);
+    }
+    return canvas.image();
+}
+
+// A window with the cantilever analysed, ready to optimise.
+std::unique_ptr<MainWindowDriver> AnalysedCantilever() {
+    auto driver = std::make_unique<MainWindowDriver>();
+    driver->BuildCantilever();
+    driver->action("mnuStressAnalysis")->trigger();
+    return driver;
+}
+
+// The run-control dialog on screen (one that was just closed may not be deleted yet).
+frmOptimization* OpenRunControl(MainWindowDriver& driver) {
+    driver.action("mnuOptimization")->trigger();
+    for (frmOptimization* dialog : driver.window->findChildren<frmOptimization*>()) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QStringList HistoryLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+}  // namespace
 
 class TestOptimization : public QObject {
     Q_OBJECT
@@ -244,6 +303,259 @@ class TestOptimization : public QObject {
         QCOMPARE(model.stressTarget, 0.0F);
         QCOMPARE(int(model.epsilon), 1);
         QVERIFY(!statusSet);
+    }
+
+    // "Bit by Bit": each step shows its number from 0 on, resets the click mode and leaves the
+    // map of imageMode on the canvas.
+    void bitByBitSteps_data() {
+        QTest::addColumn<int>("imageMode");
+        QTest::newRow("stress map") << 1;
+        QTest::newRow("potential map") << 2;
+    }
+    void bitByBitSteps() {
+        QFETCH(int, imageMode);
+        auto driver = AnalysedCantilever();
+        frmMain& window = *driver->window;
+        QVERIFY(driver->action("mnuOptimization")->isEnabled());
+        window.model().imageMode = static_cast<Integer>(imageMode);
+        frmOptimization* dialog = OpenRunControl(*driver);
+        QVERIFY(dialog != nullptr && dialog->isVisible() && !dialog->isModal());
+        for (int step = 0; step < 3; ++step) {
+            window.model().mouseMode = mode::kStressValue;
+            QTest::mouseClick(Child<QPushButton>(dialog, "cmdManual"), Qt::LeftButton);
+            QCOMPARE(window.StatusText(),
+                     QString::fromStdString(StepStatusText(window.model().volume, Integer(step))));
+            QCOMPARE(int(window.model().stepCount), step + 1);
+            QCOMPARE(window.model().mouseMode, mode::kNothing);
+        }
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(window.canvasSurface().image() ==
+                ReferenceMap(window, static_cast<Integer>(imageMode)));
+        QVERIFY(messages_.empty());
+    }
+
+    // Start and stop through the dialog with the event loop running: ticks at 1 ms run steps,
+    // Stop ends them at once; closing by the frame leaves the run going, reopening gives the
+    // buttons back, Cancel stops and closes.
+    void automaticRun() {
+        auto driver = AnalysedCantilever();
+        frmMain& window = *driver->window;
+        ModelState& model = window.model();
+        QPointer<frmOptimization> dialog = OpenRunControl(*driver);
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
+        QCOMPARE(model.autoRun, kTrue);
+        QCOMPARE(window.TimerInterval(), 1);
+        QTRY_VERIFY(model.stepCount >= 3);
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
+        QCOMPARE(model.autoRun, kFalse);
+        QCOMPARE(window.TimerInterval(), 0);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        const Integer stopped = model.stepCount;
+        QTest::qWait(30);
+        QCOMPARE(model.stepCount, stopped);
+        QCOMPARE(window.StatusText(),
+                 QString::fromStdString(StepStatusText(model.volume, Integer(stopped - 1))));
+
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
+        dialog->close();
+        QTRY_VERIFY(dialog.isNull());
+        const Integer atClose = model.stepCount;
+        QTRY_VERIFY(model.stepCount > atClose + 1);
+        QCOMPARE(model.autoRun, kTrue);
+
+        // One dialog at a time: the menu again shows the same one.
+        dialog = OpenRunControl(*driver);
+        QVERIFY(dialog != nullptr);
+        driver->action("mnuOptimization")->trigger();
+        QCOMPARE(window.findChildren<frmOptimization*>().size(), qsizetype(1));
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
+        QCOMPARE(model.autoRun, kFalse);
+        QCOMPARE(window.TimerInterval(), 0);
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(messages_.empty());
+    }
+
+    // An analysis during a run restarts the numbering and the run goes on; Clear Model stops
+    // the run and takes the run control away with the optimisation.
+    void commandsDuringRun() {
+        auto driver = AnalysedCantilever();
+        frmMain& window = *driver->window;
+        ModelState& model = window.model();
+        QPointer<frmOptimization> dialog = OpenRunControl(*driver);
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
+        QTRY_VERIFY(model.stepCount >= 3);
+        driver->action("mnuStressAnalysis")->trigger();
+        QCOMPARE(int(model.stepCount), 0);
+        QCOMPARE(model.autoRun, kTrue);
+        QTRY_VERIFY(model.stepCount >= 2);
+
+        driver->action("mnuClear")->trigger();
+        QCOMPARE(model.autoRun, kFalse);
+        QCOMPARE(window.TimerInterval(), 0);
+        QVERIFY(!driver->action("mnuOptimization")->isEnabled());
+        QVERIFY(!driver->action("mnuHistory")->isEnabled());
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(messages_.empty());
+    }
+
+    // A step that cannot be completed stops the run and says why once; the pointer is back
+    // and the window goes on working.
+    void failedStepStopsRun_data() {
+        QTest::addColumn<bool>("emptyStructure");
+        QTest::newRow("every cell switched off") << true;
+        QTest::newRow("step counter at its limit") << false;
+    }
+    void failedStepStopsRun() {
+        QFETCH(bool, emptyStructure);
+        auto driver = std::make_unique<MainWindowDriver>();
+        driver->BuildCantilever();
+        ModelState& model = driver->model();
+        if (emptyStructure) {
+            // Lambda 1 forgets everything at once: no cell reaches the target, all go.
+            model.lambda = 1;
+            model.stressTarget = 1E30F;
+        }
+        driver->action("mnuStressAnalysis")->trigger();
+        QVERIFY(messages_.empty());
+        if (!emptyStructure)
+            model.stepCount = 32767;
+        const QString status = driver->StatusText();
+        frmOptimization* dialog = OpenRunControl(*driver);
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
+        QTRY_COMPARE(model.autoRun, kFalse);
+        QTest::qWait(20);
+        QCOMPARE(messages_.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(messages_[0].title), QStringLiteral("警告"));
+        QCOMPARE(driver->window->TimerInterval(), 0);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QCOMPARE(int(model.stepCount), emptyStructure ? 0 : 32767);
+        QCOMPARE(driver->StatusText(), status);
+
+        // Still usable: a single step is refused the same way, once.
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdManual"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(2));
+    }
+
+    // A structure that turns about a corner node never converges: a run says so once, when
+    // it stops, not at every tick; a single step says so at once.
+    void notConvergedSaidOncePerRun() {
+        MainWindowDriver driver;
+        ModelState& model = driver.model();
+        model.domainXMin = 0;
+        model.domainYMin = 0;
+        QVERIFY(!GenerateMesh(model, 400, 400));
+        for (int r = 1; r <= 4; ++r) {
+            for (int c = 1; c <= 4; ++c) {
+                const bool lower = r <= 2 && c <= 2;
+                const bool upper = r >= 3 && c >= 3;
+                model.cellState(r, c) = (lower || upper) ? cell::kNonDesign : cell::kRemoved;
+            }
+        }
+        for (int n = 1; n <= 3; ++n) {
+            model.nodeFix(n, 1) = 1;
+            model.nodeFix(n, 2) = 1;
+        }
+        model.nodeLoad(25, 1) = 100;
+        model.nodeLoad(25, 2) = 30;
+        driver.window->DrawCanvas();
+        driver.action("mnuStressAnalysis")->trigger();
+        QCOMPARE(messages_.size(), size_t(1));  // the analysis command's own warning
+        messages_.clear();
+
+        frmOptimization* dialog = OpenRunControl(driver);
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
+        QTRY_VERIFY(model.stepCount >= 4);
+        QVERIFY(messages_.empty());
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(1));
+        QVERIFY(QString::fromStdString(messages_[0].text).contains(QStringLiteral("ステップ 0")));
+
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdManual"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(2));
+        QCOMPARE(model.autoRun, kFalse);
+    }
+
+    // History.tmp in the working directory: the start line and the first step both carry 0,
+    // a new analysis restarts the numbers in the same file; a second start is refused; Clear
+    // Model closes the file, and a new start truncates it.
+    void historyOfAnalysisAndSteps() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString path = dir.filePath(QStringLiteral("History.tmp"));
+        {
+            auto driver = AnalysedCantilever();
+            ModelState& model = driver->model();
+            QVERIFY(driver->action("mnuHistory")->isEnabled());
+            driver->action("mnuHistory")->trigger();
+            QCOMPARE(model.historyOn, kTrue);
+            frmOptimization* dialog = OpenRunControl(*driver);
+            auto* manual = Child<QPushButton>(dialog, "cmdManual");
+            QTest::mouseClick(manual, Qt::LeftButton);
+            QTest::mouseClick(manual, Qt::LeftButton);
+            driver->action("mnuStressAnalysis")->trigger();
+            QTest::mouseClick(manual, Qt::LeftButton);
+            const QString lastLine = QString::fromStdString(
+                HistoryLine(0, model.stressMax, model.stressAvg, model.stressMin));
+
+            driver->action("mnuHistory")->trigger();
+            QCOMPARE(messages_.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(messages_[0].text),
+                     QStringLiteral("すでに履歴を記録しています。"));
+            QCOMPARE(QString::fromStdString(messages_[0].title), QStringLiteral("警告"));
+
+            const QStringList lines = HistoryLines(path);  // flushed as written
+            QCOMPARE(lines.size(), 5);
+            QCOMPARE(lines[0], QStringLiteral("Iteration, Max, Avg, Min"));
+            QStringList numbers;
+            for (int i = 1; i < lines.size(); ++i)
+                numbers << lines[i].section(',', 0, 0);
+            QCOMPARE(numbers, QStringList({"0", "0", "1", "0"}));
+            QCOMPARE(lines[4], lastLine);
+
+            driver->action("mnuClear")->trigger();
+            QCOMPARE(model.historyOn, kFalse);
+            driver->BuildCantilever();
+            driver->action("mnuStressAnalysis")->trigger();
+            driver->action("mnuHistory")->trigger();
+            QCOMPARE(HistoryLines(path).size(), 2);
+            QTest::mouseClick(Child<QPushButton>(OpenRunControl(*driver), "cmdManual"),
+                              Qt::LeftButton);
+        }
+        // The window is gone: the file is complete and closed.
+        QCOMPARE(HistoryLines(path).size(), 3);
+        QVERIFY(QFile::remove(path));
+        QDir::setCurrent(previous);
+    }
+
+    // A History.tmp that cannot be created: the reason, and recording stays off.
+    void historyFileThatCannotBeCreated() {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("History.tmp")));
+        auto driver = AnalysedCantilever();
+        driver->action("mnuHistory")->trigger();
+        QCOMPARE(messages_.size(), size_t(1));
+        QCOMPARE(driver->model().historyOn, kFalse);
+        QTest::mouseClick(Child<QPushButton>(OpenRunControl(*driver), "cmdManual"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), size_t(1));
+        QDir::setCurrent(previous);
+    }
+
+    // The parameter dialog from the menu: the click mode reset on opening, the status text on
+    // OK; the next step runs with the new values.
+    void parameterDialogFromTheMenu() {
+        MainWindowDriver driver;
+        driver.model().mouseMode = mode::kMoveOrigin;
+        QVERIFY(driver.ConfirmDialog("mnuDrivingParameter", nullptr,
+                                     {{"txtDpStress", "120"}, {"txtDpEpsilon", "3.5"}}));
+        QCOMPARE(driver.model().mouseMode, mode::kNothing);
+        QCOMPARE(int(driver.model().epsilon), 4);
+        QCOMPARE(driver.StatusText(),
+                 QStringLiteral("Stress Target = 120MPa   Epsilon = 4   Lambda = 0.05"));
     }
 };
 

@@ -5,11 +5,42 @@
 #include <QtTest>
 
 #include "model/ModelState.h"
+#include "model/NumberText.h"
 #include "ui/LayoutUnits.h"
+#include "ui/MainWindowDriver.h"
+#include "ui/MessageBox.h"
 #include "ui/frmImageIndicator.h"
 #include "ui/frmValueIndicator.h"
+#include "view/ContourMaps.h"
+#include "view/QImageSurface.h"
+#include "view/ViewGeometry.h"
 
 using namespace vost;
+using vost::testing::MainWindowDriver;
+using vost::testing::MessageCapture;
+
+namespace {
+
+QImage ReferenceMap(frmMain& window, Integer imageMode) {
+    ModelState copy = window.model();
+    const QImage& shown = window.canvasSurface().image();
+    const QImage& bar = window.colorBarSurface().image();
+    QImageSurface canvas(shown.width(), shown.height());
+    QImageSurface colorBar(bar.width(), bar.height());
+    ApplyViewScale(copy, canvas);
+    if (imageMode == 1) {
+        DrawStressMap(copy, canvas, colorBar, copy.stressMax, copy.stressMin, copy.cellStress);
+    } else {
+        DrawNeuronMap(copy, canvas, colorBar, copy.cellPotential);
+    }
+    return canvas.image();
+}
+
+QString S(Single value) {
+    return QString::fromStdString(FormatSingle(value));
+}
+
+}  // namespace
 
 class TestReadouts : public QObject {
     Q_OBJECT
@@ -138,6 +169,105 @@ class TestReadouts : public QObject {
         QCOMPARE(drawn, draws);
         if (draws > 0)
             QCOMPARE(modeWhenDrawn, after);  // the map drawn is the one stored
+    }
+
+    // Read-outs chosen in the Values dialog and read by clicks of the analysed cantilever
+    // (domain 0..800 x 0..400, cells of 100): node modes read the right and top borders,
+    // cell modes refuse them; left of and below the domain every mode refuses.
+    void readoutsAtTheDomainEdges_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<float>("x");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<QString>("expected");  // the read-out, or the refusal's text
+        const QString node = QStringLiteral("選ばれた節点は設計領域にありません。");
+        const QString cell = QStringLiteral("選ばれた要素は設計領域にありません。");
+        QTest::newRow("load on the loaded node")
+            << "optLoadValue" << 800.0F << 200.0F << "Px = 0N  Py = -1000N";
+        QTest::newRow("load at the top right corner")
+            << "optLoadValue" << 800.0F << 400.0F << "Px = 0N  Py = 0N";
+        QTest::newRow("load beside the right edge snaps onto it")
+            << "optLoadValue" << 849.0F << 200.0F << "Px = 0N  Py = -1000N";
+        QTest::newRow("load half a cell right of the edge")
+            << "optLoadValue" << 850.0F << 200.0F << node;
+        QTest::newRow("displacement left of the domain")
+            << "optDisplacementValue" << -51.0F << 100.0F << node;
+        QTest::newRow("displacement of a held node")
+            << "optDisplacementValue" << 0.0F << 0.0F << "u = 0mm  v = 0mm";
+        QTest::newRow("stress on the right edge") << "optStressValue" << 800.0F << 200.0F << cell;
+        QTest::newRow("stress below the domain") << "optStressValue" << 200.0F << -1.0F << cell;
+        QTest::newRow("stress of the top right cell")
+            << "optStressValue" << 799.0F << 399.0F << "stress:4,8";
+        QTest::newRow("potential on the top edge") << "optNeuronValue" << 100.0F << 400.0F << cell;
+        QTest::newRow("potential of the first cell")
+            << "optNeuronValue" << 0.0F << 0.0F << "1,1   Potential = 10";
+    }
+    void readoutsAtTheDomainEdges() {
+        QFETCH(QString, option);
+        QFETCH(float, x);
+        QFETCH(float, y);
+        QFETCH(QString, expected);
+        MessageCapture capture;
+        MainWindowDriver driver;
+        driver.BuildCantilever();
+        driver.action("mnuStressAnalysis")->trigger();
+        QVERIFY(capture.messages.empty());
+        QVERIFY(driver.ConfirmDialog("mnuValueIndicator", qPrintable(option)));
+        const Integer readMode = driver.model().mouseMode;
+        const QString before = driver.ReadoutText();
+        driver.window->picCanvas_MouseDown(Qt::LeftButton, x, y);
+        if (expected == "stress:4,8") {
+            expected =
+                "4,8   stress = " + S(static_cast<Single>(driver.model().cellStress(4, 8))) + "MPa";
+        }
+        if (expected.endsWith(QStringLiteral("ありません。"))) {
+            QCOMPARE(capture.messages.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(capture.messages[0].title), QStringLiteral("警告"));
+            QCOMPARE(QString::fromStdString(capture.messages[0].text), expected);
+            QCOMPARE(driver.ReadoutText(), before);
+        } else {
+            QVERIFY(capture.messages.empty());
+            QCOMPARE(driver.ReadoutText(), expected);
+        }
+        QCOMPARE(driver.model().mouseMode, readMode);  // the mode stays for the next click
+    }
+
+    // A real press on the canvas reads the cell under the pointer; moving the pointer
+    // replaces the read-out with the position.
+    void readoutByPointer() {
+        MessageCapture capture;
+        MainWindowDriver driver;
+        driver.BuildCantilever();
+        driver.action("mnuStressAnalysis")->trigger();
+        QVERIFY(driver.ConfirmDialog("mnuValueIndicator", "optNeuronValue"));
+        driver.Click(250, 150);
+        QCOMPARE(driver.ReadoutText(), QStringLiteral("2,3   Potential = 10"));
+        driver.MoveTo(420, 180);
+        QVERIFY(driver.ReadoutText().startsWith(QStringLiteral("x = ")));
+        QVERIFY(capture.messages.empty());
+    }
+
+    // The Graphics dialog redraws the chosen map at once; Cancel leaves the canvas alone.
+    void graphicsRedrawsTheChosenMap() {
+        MessageCapture capture;
+        MainWindowDriver driver;
+        frmMain& window = *driver.window;
+        driver.BuildCantilever();
+        driver.action("mnuStressAnalysis")->trigger();
+        QVERIFY(window.canvasSurface().image() == ReferenceMap(window, 1));
+        QVERIFY(driver.ConfirmDialog("mnuImageIndicator", "optNeuronValue"));
+        QCOMPARE(int(window.model().imageMode), 2);
+        const QImage potential = window.canvasSurface().image();
+        QVERIFY(potential == ReferenceMap(window, 2));
+        QVERIFY(potential != ReferenceMap(window, 1));
+        driver.WithDialog("mnuImageIndicator", [](QDialog* dialog) {
+            MainWindowDriver::Child<QRadioButton>(dialog, "optStressValue")->click();
+            MainWindowDriver::Child<QPushButton>(dialog, "cmdExit")->click();
+        });
+        QCOMPARE(int(window.model().imageMode), 2);
+        QVERIFY(window.canvasSurface().image() == potential);
+        QVERIFY(driver.ConfirmDialog("mnuImageIndicator", "optStressValue"));
+        QVERIFY(window.canvasSurface().image() == ReferenceMap(window, 1));
+        QVERIFY(capture.messages.empty());
     }
 };
 

@@ -1,0 +1,247 @@
+// The main window's optimisation commands: the run-control dialog and its timer, one step,
+// the iteration history, the parameter, read-out and graphics dialogs, open and save.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "optimize/HistoryFile.h"
+#include "optimize/OptimizationStep.h"
+#include "ui/BusyPointer.h"
+#include "ui/MessageBox.h"
+#include "ui/PictureBox.h"
+#include "ui/frmController.h"
+#include "ui/frmImageIndicator.h"
+#include "ui/frmMain.h"
+#include "ui/frmOpen.h"
+#include "ui/frmOptimization.h"
+#include "ui/frmSave.h"
+#include "ui/frmValueIndicator.h"
+#include "view/ContourMaps.h"
+#include "view/ModelDrawing.h"
+#include "view/QImageSurface.h"
+
+namespace vost {
+
+namespace {
+
+constexpr int kRunInterval = 1;  // ms: ticks follow each other as fast as they are delivered
+
+// The warning of an unconverged analysis, once for the whole run.
+std::string RunNotConvergedText(int count, Integer first) {
+    return "自動実行中、" + std::to_string(count) + " 回のステップ（最初はステップ " +
+           std::to_string(first) + "）の解析で次のことがありました。\n" + NotConvergedText();
+}
+
+Message StepFailure(const std::exception& failure) {
+    return Warning(std::string(failure.what()) + "\n" + kReviewModel);
+}
+
+// A message box waiting for the user: no step may run under it, or every tick would stack
+// another box over the first.
+bool MessageBoxOpen() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+}
+
+}  // namespace
+
+void frmMain::ConnectRunControl() {
+    tmrOpt_->setTimerType(Qt::PreciseTimer);
+    connect(tmrOpt_, &QTimer::timeout, this, &frmMain::tmrOpt_Timer);
+    connect(mnuOptimization_, &QAction::triggered, this, &frmMain::mnuOptimization_Click);
+    connect(mnuDrivingParameter_, &QAction::triggered, this, &frmMain::mnuDrivingParameter_Click);
+    connect(mnuValueIndicator_, &QAction::triggered, this, &frmMain::mnuValueIndicator_Click);
+    connect(mnuImageIndicator_, &QAction::triggered, this, &frmMain::mnuImageIndicator_Click);
+    connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
+    connect(mnuSave_, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(mnuHistory_, &QAction::triggered, this, &frmMain::mnuHistory_Click);
+}
+
+int frmMain::TimerInterval() const {
+    return tmrOpt_->isActive() ? tmrOpt_->interval() : 0;
+}
+
+void frmMain::mnuOptimization_Click() {
+    // A dialog closed a moment ago is still waiting for deletion: that one is not reused.
+    if (frmOptimization_ != nullptr && frmOptimization_->isVisible()) {
+        frmOptimization_->raise();
+        frmOptimization_->activateWindow();
+        return;
+    }
+    frmOptimization::Actions actions{[this] { Optimization(); }, [this] { StartAutomatic(); },
+                                     [this] { StopAutomatic(StopReport::Tell); }};
+    frmOptimization_ = new frmOptimization(std::move(actions), this);
+    frmOptimization_->show();
+}
+
+void frmMain::StartAutomatic() {
+    if (model_.autoRun == kFalse) {
+        notConvergedCount_ = 0;
+        notConvergedFirst_ = 0;
+    }
+    model_.autoRun = kTrue;
+    // Busy until the end of the first step; each step switches the pointer back itself.
+    if (!runPointer_) {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        runPointer_ = true;
+    }
+    tmrOpt_->start(kRunInterval);
+}
+
+void frmMain::StopAutomatic(StopReport report) {
+    const bool wasRunning = model_.autoRun != kFalse;
+    model_.autoRun = kFalse;
+    tmrOpt_->stop();
+    tmrOpt_->setInterval(0);
+    ReleaseRunPointer();
+    const int count = notConvergedCount_;
+    notConvergedCount_ = 0;
+    if (wasRunning && count > 0 && report == StopReport::Tell) {
+        ShowMessage(this, Warning(RunNotConvergedText(count, notConvergedFirst_)));
+    }
+}
+
+void frmMain::ReleaseRunPointer() {
+    if (runPointer_) {
+        QApplication::restoreOverrideCursor();
+        runPointer_ = false;
+    }
+}
+
+void frmMain::tmrOpt_Timer() {
+    if (model_.autoRun == kTrue && !MessageBoxOpen())
+        Optimization();
+}
+
+std::optional<Message> frmMain::PaintImageMap() {
+    std::optional<Message> failure;
+    try {
+        if (model_.imageMode == 1) {
+            failure = ::vost::DrawStressMap(model_, canvasSurface(), colorBarSurface(),
+                                            model_.stressMax, model_.stressMin, model_.cellStress);
+        } else if (model_.imageMode == 2) {
+            failure = ::vost::DrawNeuronMap(model_, canvasSurface(), colorBarSurface(),
+                                            model_.cellPotential);
+        }
+    } catch (const std::exception& error) {
+        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
+    }
+    picCanvas_->update();
+    picColorBar_->update();
+    return failure;
+}
+
+void frmMain::DrawImageMap() {
+    if (model_.imageMode == 1) {
+        DrawStressMap();
+    } else if (model_.imageMode == 2) {
+        DrawNeuronMap();
+    }
+}
+
+void frmMain::Optimization() {
+    // A step runs to its end before the next; a message box inside one must not start another.
+    if (stepping_)
+        return;
+    stepping_ = true;
+    const bool running = model_.autoRun == kTrue;
+
+    StepOutcome outcome;
+    std::vector<Message> messages;
+    {
+        BusyPointer busy;
+        try {
+            outcome = RunOptimizationStep(model_, history_);
+            if (auto failure = outcome.message())
+                messages.push_back(*failure);
+        } catch (const std::exception& error) {
+            messages.push_back(StepFailure(error));
+        }
+        if (messages.empty()) {
+            if (auto failure = PaintImageMap())
+                messages.push_back(*failure);
+            SetStatusText(QString::fromStdString(StepStatusText(model_.volume, outcome.step)));
+        }
+        if (outcome.historyFailure)
+            messages.push_back(*outcome.historyFailure);
+    }
+    ReleaseRunPointer();
+
+    const bool completed = outcome.completed();
+    if (completed && !outcome.analysis.converged) {
+        if (running) {
+            // Said once, when the run stops, so that the run is not held up every tick.
+            if (notConvergedCount_++ == 0)
+                notConvergedFirst_ = outcome.step;
+        } else {
+            messages.push_back(outcome.analysis.message());
+        }
+    }
+    if (!messages.empty()) {
+        // Whatever went wrong, the run stops first: the user reads the reason once and the
+        // model stays as the last good step left it.
+        StopAutomatic(StopReport::Tell);
+        for (const Message& message : messages)
+            ShowMessage(this, message);
+    }
+    stepping_ = false;
+}
+
+void frmMain::mnuHistory_Click() {
+    std::error_code error;
+    std::filesystem::path directory = std::filesystem::current_path(error);
+    if (error)
+        directory = ".";
+    if (auto failure = StartRecording(model_, history_, directory))
+        ShowMessage(this, *failure);
+}
+
+void frmMain::mnuDrivingParameter_Click() {
+    frmController dialog(
+        model_, [this](const std::string& text) { SetStatusText(QString::fromStdString(text)); },
+        this);
+    dialog.exec();
+}
+
+void frmMain::mnuValueIndicator_Click() {
+    frmValueIndicator dialog(model_, this);
+    dialog.exec();
+}
+
+void frmMain::mnuImageIndicator_Click() {
+    frmImageIndicator dialog(
+        model_, [this] { DrawImageMap(); }, this);
+    dialog.exec();
+}
+
+void frmMain::mnuSave_Click() {
+    frmSave dialog(model_, this);
+    dialog.exec();
+}
+
+void frmMain::mnuOpen_Click() {
+    frmOpen dialog(
+        model_, [this] { ModelFileRead(); }, this);
+    dialog.exec();
+}
+
+// The new model has no results: no run, no run control and no history go on with it.
+void frmMain::ModelFileRead() {
+    StopRun();
+    RefreshView();
+    DrawCanvas();
+    setWindowTitle(QString::fromUtf8(kOpenedTitle));
+    SetResultMenusEnabled(false);
+    CloseHistory();
+}
+
+void frmMain::StopRun() {
+    StopAutomatic(StopReport::Quiet);
+    if (frmOptimization_ != nullptr)
+        frmOptimization_->close();
+    frmOptimization_ = nullptr;
+}
+
+}  // namespace vost
