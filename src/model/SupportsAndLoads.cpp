@@ -32,12 +32,24 @@ NodePick PickNode(const ModelState& m, Single x, Single y) {
     return pick;
 }
 
-ClickResult FreedomSet(ModelState& m, Single x, Single y) {
-    ClickResult result;
-    const NodePick pick = PickNode(m, x, y);
+namespace {
+
+// The pick both tools start with: a refused click resets the pick and changes nothing.
+NodePick PickForTool(ModelState& m, Single x, Single y, ClickResult& result) {
+    NodePick pick = PickNode(m, x, y);
     if (pick.refusal) {
         m.clickStage = 0;
         result.message = pick.refusal;
+    }
+    return pick;
+}
+
+}  // namespace
+
+ClickResult FreedomSet(ModelState& m, Single x, Single y) {
+    ClickResult result;
+    const NodePick pick = PickForTool(m, x, y, result);
+    if (pick.refusal) {
         return result;
     }
     const int n = pick.node;
@@ -67,10 +79,8 @@ ClickResult FreedomSet(ModelState& m, Single x, Single y) {
 
 ClickResult LoadSet(ModelState& m, Single x, Single y) {
     ClickResult result;
-    const NodePick pick = PickNode(m, x, y);
+    const NodePick pick = PickForTool(m, x, y, result);
     if (pick.refusal) {
-        m.clickStage = 0;
-        result.message = pick.refusal;
         return result;
     }
     m.nodeLoad(pick.node, 1) = m.loadX;
