@@ -1,0 +1,199 @@
+// Every refusal and failure message of the model layer, reached the way a user reaches it,
+// with its title and its whole text: domain setup, cell and node picks (also on a damaged
+// model), and the model file when reading and when saving.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "model/CellEditing.h"
+#include "model/DomainSetup.h"
+#include "model/ModelFile.h"
+#include "model/SupportsAndLoads.h"
+
+namespace vost {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCellRefused = "選ばれた要素は設計領域にありません。";
+constexpr const char* kNodeRefused = "選ばれた節点は設計領域にありません。";
+constexpr const char* kSetup = "設計領域を作成できません。\n";
+constexpr const char* kFile =
+    "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。\n";
+
+// A 6 x 3 domain of 100 mm at the origin, all design cells.
+ModelState Domain() {
+    ModelState m;
+    m.mouseMode = mode::kDesignDomain;
+    DesignDomainSet(m, 0, 0);
+    EXPECT_FALSE(DesignDomainSet(m, 600, 300).message);
+    m.clickStage = 0;
+    for (int r = 1; r <= m.rowCount; ++r)
+        for (int c = 1; c <= m.colCount; ++c)
+            m.cellState(r, c) = cell::kDesign;
+    return m;
+}
+
+std::optional<Message> SetUp(Single elementSize, Single x1, Single y1, Single x2, Single y2) {
+    ModelState m;
+    m.elementSize = elementSize;
+    m.mouseMode = mode::kDesignDomain;
+    DesignDomainSet(m, x1, y1);
+    return DesignDomainSet(m, x2, y2).message;
+}
+
+using Pick = ClickResult (*)(ModelState&, Single, Single);
+
+std::optional<Message> PickOutside(Pick pick) {
+    ModelState m = Domain();
+    m.mouseMode = mode::kFixXY;
+    return pick(m, 700, 50).message;
+}
+
+// The cell arrays of a damaged model are smaller than its counts say.
+std::optional<Message> PickOnDamagedModel(Pick pick) {
+    ModelState m = Domain();
+    m.cellState.resize(1, 1, 1, 1);
+    pick(m, 50, 50);
+    return pick(m, 550, 250).message;
+}
+
+struct TempFolder {
+    fs::path path = fs::temp_directory_path() / ("vost-messages-" + std::to_string(::getpid()));
+    TempFolder() { fs::create_directories(path); }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+std::optional<Message> ReadText(const std::string& text) {
+    TempFolder folder;
+    const fs::path file = folder.path / "damaged.model";
+    std::ofstream(file, std::ios::binary) << text;
+    ModelState m = Domain();
+    return ReadModelFile(m, file.string());
+}
+
+std::string SavedDomain() {
+    std::string text;
+    EXPECT_FALSE(FormatModelFile(Domain(), text));
+    return text;
+}
+
+struct MessageCase {
+    const char* name;
+    std::function<std::optional<Message>()> run;
+    const char* title;
+    std::string text;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageTest, ShowsItsTitleAndText) {
+    const auto message = GetParam().run();
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(message->title, GetParam().title);
+    EXPECT_EQ(message->text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, MessageTest,
+    ::testing::Values(
+        MessageCase{"SetupWithoutColumns", [] { return SetUp(100, 300, 0, 300, 500); }, "警告",
+                    std::string(kSetup) +
+                        "二つの角が同じ格子線の上にあります。行と列が少なくとも一つずつ必要です。"},
+        MessageCase{"SetupWithTooManyNodes", [] { return SetUp(100, 0, 0, 19900, 19900); }, "警告",
+                    std::string(kSetup) + "節点数が32767を超えます。"},
+        MessageCase{"SetupCornerTooFarOut", [] { return SetUp(1, 0, 0, 40000, 10); }, "警告",
+                    std::string(kSetup) + "角が原点から32767格子以上離れています。"},
+        MessageCase{"MeshWithoutElementSize",
+                    [] {
+                        ModelState m;
+                        m.elementSize = 0;
+                        return GenerateMesh(m, 100, 100);
+                    },
+                    "警告", std::string(kSetup) + "要素サイズが正ではありません。"},
+        MessageCase{"AddDesignOutside", [] { return PickOutside(AddDesignElements); }, "警告",
+                    kCellRefused},
+        MessageCase{"AddNonDesignOutside", [] { return PickOutside(AddNonDesignElements); }, "警告",
+                    kCellRefused},
+        MessageCase{"RemoveOutside", [] { return PickOutside(RemoveElements); }, "警告",
+                    kCellRefused},
+        MessageCase{"DeleteDomainOutside", [] { return PickOutside(DeleteDesignDomain); }, "警告",
+                    kCellRefused},
+        MessageCase{"AddDesignOnDamagedModel", [] { return PickOnDamagedModel(AddDesignElements); },
+                    "警告", kCellRefused},
+        MessageCase{"DeleteDomainOnDamagedModel",
+                    [] { return PickOnDamagedModel(DeleteDesignDomain); }, "警告", kCellRefused},
+        MessageCase{"RemoveOnDamagedModel", [] { return PickOnDamagedModel(RemoveElements); },
+                    "警告", "配列の範囲外を参照しました。\nモデルを再検討してください。"},
+        MessageCase{"SupportOutside", [] { return PickOutside(FreedomSet); }, "警告", kNodeRefused},
+        MessageCase{"LoadOutside", [] { return PickOutside(LoadSet); }, "警告", kNodeRefused},
+        MessageCase{"ReadMissingFile",
+                    [] {
+                        ModelState m;
+                        return ReadModelFile(m, "/nonexistent/none.model");
+                    },
+                    "データ読込",
+                    std::string(kFile) + "ファイルがありません: /nonexistent/none.model"},
+        MessageCase{
+            "ReadDirectory",
+            [] {
+                ModelState m;
+                return ReadModelFile(m, fs::temp_directory_path().string());
+            },
+            "データ読込",
+            std::string(kFile) + "ファイルではありません: " + fs::temp_directory_path().string()},
+        MessageCase{"ReadFileEndingEarly", [] { return ReadText("2000, 100, 0.5\r\n"); },
+                    "データ読込",
+                    std::string(kFile) + "ファイルが第1レコードの途中で終わっています。"},
+        MessageCase{
+            "ReadIntegerOutOfRange", [] { return ReadText("2000,100,0.5,0.5\r\n40000,1\r\n"); },
+            "データ読込",
+            std::string(kFile) +
+                "第2レコード (2行目)の値 40000 は整数の範囲 (-32768..32767) を超えています。"},
+        MessageCase{"ReadWordForANumber", [] { return ReadText("2000,100,half,0.5\r\n"); },
+                    "データ読込",
+                    std::string(kFile) + "第1レコード (1行目)の値 \"half\" は数値ではありません。"},
+        MessageCase{
+            "ReadTrailingData", [] { return ReadText(SavedDomain() + "1\r\n"); }, "データ読込",
+            std::string(kFile) + "最後のレコード (第127レコード) の後に余分なデータがあります。"},
+        MessageCase{"SaveIntoMissingFolder",
+                    [] { return WriteModelFile(Domain(), "/nonexistent/folder/a.model"); },
+                    "データ読込",
+                    std::string(kFile) + "ファイルを作成できません: /nonexistent/folder/a.model"},
+        MessageCase{
+            "SaveOverADirectory",
+            [] { return WriteModelFile(Domain(), fs::temp_directory_path().string()); },
+            "データ読込",
+            std::string(kFile) + "ファイルではありません: " + fs::temp_directory_path().string()},
+        MessageCase{"SaveNonFiniteLoad",
+                    [] {
+                        ModelState m = Domain();
+                        m.nodeLoad(3, 2) = std::numeric_limits<double>::infinity();
+                        return WriteModelFile(m, "/nonexistent/never-written.model");
+                    },
+                    "データ読込",
+                    std::string(kFile) + "有限でない数値を含むモデルは保存できません。"},
+        MessageCase{
+            "SaveArraysOffTheirCounts",
+            [] {
+                ModelState m = Domain();
+                m.nodeFix.resize(0, 3, 1, 2);
+                return WriteModelFile(m, "/nonexistent/never-written.model");
+            },
+            "データ読込",
+            std::string(kFile) + "モデルの配列の大きさが行数・列数・節点数・要素数と合いません。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vost
