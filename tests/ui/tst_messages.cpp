@@ -1,0 +1,225 @@
+// Every message the window and its dialogs show on their own, reached through the menus as a
+// user reaches it, with its title and whole text: the design-domain warning, the refused
+// values of the dialogs, analysis failures, the second Record history, and file and drawing
+// failures when opening and saving.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "MainWindowDriver.h"
+
+using vost::Message;
+using vost::testing::MainWindowDriver;
+using vost::testing::MessageCapture;
+
+using TextBoxes = std::vector<std::pair<const char*, QString>>;
+Q_DECLARE_METATYPE(TextBoxes)
+
+namespace {
+
+const QString kFileFailure =
+    QStringLiteral("ファイルを開くときにエラーが発生しました。\nファイルを選んでください。\n");
+
+// The worked example of a two-cell model, with node 2 moved absurdly far out: it reads (the
+// coordinate fits its Double field) but cannot be drawn in single precision.
+const char* kFarNodeModel =
+    "         2000,     100,      0.5,      0.5\r\n"
+    "         1,        2\r\n"
+    "         0,        0\r\n"
+    "         200,      100\r\n"
+    "         210000,   0.3,      1\r\n"
+    "         6,        2\r\n"
+    "         1\r\n"
+    "         1\r\n"
+    "         1,        0,        0\r\n"
+    "         2,        1e300,    0\r\n"
+    "         3,        200,      0\r\n"
+    "         4,        0,        100\r\n"
+    "         5,        100,      100\r\n"
+    "         6,        200,      100\r\n"
+    "         1,        1,        2,        5,        4\r\n"
+    "         2,        2,        3,        6,        5\r\n"
+    "         1,        1,        1\r\n"
+    "         2,        0,        0\r\n"
+    "         3,        0,        1\r\n"
+    "         4,        0,        0\r\n"
+    "         5,        0,        0\r\n"
+    "         6,        0,        0\r\n"
+    "         1,        0,        0\r\n"
+    "         2,        0,        0\r\n"
+    "         3,        0,        0\r\n"
+    "         4,        0,        0\r\n"
+    "         5,        0,        0\r\n"
+    "         6,        0,        -500\r\n"
+    "         0,        1,        0.05\r\n";
+
+}  // namespace
+
+class TestMessages : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<MainWindowDriver> driver;
+    std::unique_ptr<MessageCapture> capture;
+    QTemporaryDir dir;
+    QString oldCurrent;
+
+    void ExpectOneMessage(const QString& title, const QString& text) {
+        QCOMPARE(capture->messages.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(capture->messages[0].title), title);
+        QCOMPARE(QString::fromStdString(capture->messages[0].text), text);
+    }
+
+    // Types the file name into the Open or Save dialog of the menu item and presses its
+    // button; the dialog stays open after a failure and is then cancelled.
+    void UseFileDialog(const char* action, const char* button, const QString& name) {
+        driver->WithDialog(action, [&](QDialog* dialog) {
+            MainWindowDriver::Child<QLineEdit>(dialog, "txtFileName")->setText(name);
+            QTest::mouseClick(MainWindowDriver::Child<QPushButton>(dialog, button), Qt::LeftButton);
+        });
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        oldCurrent = QDir::currentPath();
+        QDir::setCurrent(dir.path());  // the file dialogs and History.tmp start here
+        QFile far(dir.filePath(QStringLiteral("far.model")));
+        QVERIFY(far.open(QIODevice::WriteOnly));
+        far.write(kFarNodeModel);
+    }
+    void cleanupTestCase() { QDir::setCurrent(oldCurrent); }
+    void init() {
+        capture = std::make_unique<MessageCapture>();
+        driver = std::make_unique<MainWindowDriver>();
+    }
+    void cleanup() {
+        driver.reset();
+        capture.reset();
+    }
+
+    void dialogRefusesItsInput_data() {
+        using Texts = TextBoxes;
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<Texts>("texts");
+        QTest::addColumn<QString>("text");
+        const QString domainFirst = QStringLiteral("\n設計領域をはじめに入力してください。");
+        QTest::newRow("cell tool without a domain") << "mnuShape"
+                                                    << "optAddElements" << Texts{} << domainFirst;
+        QTest::newRow("support tool without a domain") << "mnuFreedom"
+                                                       << "optFixXY" << Texts{} << domainFirst;
+        QTest::newRow("load tool without a domain") << "mnuAppliedLoad"
+                                                    << "optLoadOn" << Texts{} << domainFirst;
+        QTest::newRow("load beyond the double range")
+            << "mnuAppliedLoad"
+            << "optLoadOff" << Texts{{"txtLoadX", "1e400"}}
+            << "荷重成分の値が大きすぎて扱えません。\n有限の数値を入力してください。";
+        QTest::newRow("modulus beyond the double range")
+            << "mnuMaterial"
+            << "" << Texts{{"txtEmod", "-1e999"}}
+            << "材料定数の値が大きすぎて扱えません。\n有限の数値を入力してください。";
+        QTest::newRow("target stress beyond single precision")
+            << "mnuDrivingParameter"
+            << "" << Texts{{"txtDpStress", "1e39"}}
+            << "目標応力の値が大きすぎます。\n有限の数値を入力してください。";
+        QTest::newRow("epsilon beyond the Integer range")
+            << "mnuDrivingParameter"
+            << "" << Texts{{"txtDpEpsilon", "32768"}}
+            << "しきい値 Epsilon は -32768 から 32767 までの整数で入力してください。";
+        QTest::newRow("lambda beyond single precision")
+            << "mnuDrivingParameter"
+            << "" << Texts{{"txtDpLambda", "1e39"}}
+            << "忘却係数 Lambda は 0 より大きく 1 以下の値で入力してください。";
+        QTest::newRow("lambda zero")
+            << "mnuDrivingParameter"
+            << "" << Texts{{"txtDpLambda", "0"}}
+            << "忘却係数 Lambda は 0 より大きく 1 以下の値にしてください (現在の値: 0)。\n"
+               "最適化パラメータを見直してください。";
+        QTest::newRow("zero width")
+            << "mnuWidth"
+            << "" << Texts{{"txtWidth", "0"}}
+            << "表示領域の幅が正しくありません。\n0より大きい数値をmm単位で入力してください。";
+        QTest::newRow("element size not a number")
+            << "mnuWidth"
+            << "" << Texts{{"txtUnitGrid", "abc"}}
+            << "要素サイズが正しくありません。\n0より大きい数値をmm単位で入力してください。";
+    }
+    void dialogRefusesItsInput() {
+        using Texts = TextBoxes;
+        QFETCH(QString, action);
+        QFETCH(QString, option);
+        QFETCH(Texts, texts);
+        QFETCH(QString, text);
+        const QByteArray actionName = action.toLatin1(), optionName = option.toLatin1();
+        driver->ConfirmDialog(actionName.constData(),
+                              option.isEmpty() ? nullptr : optionName.constData(), texts);
+        ExpectOneMessage(QStringLiteral("警告"), text);
+    }
+
+    void analysisWithoutMaterialIsRefused() {
+        driver->SetupDomain(0, 0, 400, 200);
+        driver->action("mnuStressAnalysis")->trigger();
+        ExpectOneMessage(
+            QStringLiteral("警告"),
+            QStringLiteral("解析できません。材料のある要素に、拘束されていない節点方向が"
+                           "ありません。要素を追加するか、拘束を見直してください。"));
+    }
+
+    void analysisOfAStructureHeldTooLooselyWarnsAfterTheMap() {
+        // Held in y at one node only: the structure can slide and turn.
+        driver->SetupDomain(0, 0, 400, 200);
+        driver->EditCells("optAddElements", 50, 50, 350, 150);
+        driver->ConfirmDialog("mnuFreedom", "optFixY");
+        driver->Click(0, 0);
+        driver->ConfirmDialog(
+            "mnuAppliedLoad", "optLoadOn",
+            {{"txtLoadX", QStringLiteral("100")}, {"txtLoadY", QStringLiteral("0")}});
+        driver->Click(400, 200);
+        capture->messages.clear();
+        driver->action("mnuStressAnalysis")->trigger();
+        // The analysis completes, its map and volume are shown, then the warning.
+        ExpectOneMessage(
+            QStringLiteral("警告"),
+            QStringLiteral("解析の反復計算が収束しませんでした。\n構造が十分に支持されていない"
+                           "可能性があります。\n支持条件を確認してください。"));
+        QVERIFY(driver->StatusText().startsWith(QStringLiteral("  Volume = ")));
+    }
+
+    void secondRecordHistoryIsRefused() {
+        driver->BuildCantilever();
+        driver->action("mnuStressAnalysis")->trigger();
+        QVERIFY(capture->messages.empty());
+        driver->action("mnuHistory")->trigger();
+        QVERIFY(capture->messages.empty());
+        driver->action("mnuHistory")->trigger();
+        ExpectOneMessage(QStringLiteral("警告"), QStringLiteral("すでに履歴を記録しています。"));
+        driver->action("mnuClear")->trigger();  // closes History.tmp before the folder goes
+    }
+
+    void openingAMissingFileIsRefused() {
+        UseFileDialog("mnuOpen", "cmdOpen", QStringLiteral("nothere.model"));
+        ExpectOneMessage(QStringLiteral("データ読込"),
+                         kFileFailure + "ファイルがありません: " + dir.filePath("nothere.model"));
+    }
+
+    void savingIntoAMissingFolderIsRefused() {
+        UseFileDialog("mnuSave", "cmdSave", QStringLiteral("nodir/x.model"));
+        ExpectOneMessage(QStringLiteral("データ読込"), kFileFailure + "ファイルを作成できません: " +
+                                                           dir.filePath("nodir/x.model"));
+    }
+
+    void openingAModelThatCannotBeDrawnSaysSo() {
+        UseFileDialog("mnuOpen", "cmdOpen", QStringLiteral("far.model"));
+        ExpectOneMessage(
+            QStringLiteral("描画中"),
+            QStringLiteral("座標が有限の値ではありません。\nモデルを再検討してください。"));
+        QCOMPARE(driver->model().nodeCount, vost::Integer{6});  // read, and still usable
+    }
+};
+
+QTEST_MAIN(TestMessages)
+#include "tst_messages.moc"
