@@ -2,8 +2,8 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or
 # VOST_ASAN_DIR), benchmarks off, and runs the whole test suite but the soak, the Qt Tests on
 # the offscreen platform included. Any report of either sanitizer fails the test it occurs in.
-# Leaks inside the system's Qt, fontconfig and graphics libraries are suppressed by
-# scripts/lsan.supp; leaks in the project's own code are still reported.
+# LeakSanitizer runs too; Qt on the offscreen platform reports no leaks of its own here, so
+# nothing is suppressed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VOST_ASAN_DIR:-$root/build-asan}
@@ -14,7 +14,6 @@ cmake --build "$build" --parallel "$(nproc)"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" -LE soak --timeout 600
