@@ -159,11 +159,11 @@ inline std::string RunOperations(const std::uint8_t* data, std::size_t size,
     NullSurface canvas, colorBar;
     MakeColorTable(m);
     RefreshView(m, canvas, 6624, 5580);
-    HistoryFile history;  // never opened: recording would write to the working directory
+    HistoryFile history;  // records into /dev/null, never into the working directory
     bool analysed = false;
     try {
         for (int op = 0; in.more() && op < 64; ++op) {
-            const std::uint8_t code = in.byte() % 20;
+            const std::uint8_t code = in.byte() % 21;
             const Single x = in.coordinate(m.elementSize), y = in.coordinate(m.elementSize);
             ClickResult click;
             std::optional<Message> message;
@@ -245,6 +245,7 @@ inline std::string RunOperations(const std::uint8_t* data, std::size_t size,
                     break;
                 case 15:
                     m.ClearModelData();
+                    StopRecording(m, history);
                     analysed = false;
                     message = DrawCanvas(m, canvas);
                     break;
@@ -275,12 +276,24 @@ inline std::string RunOperations(const std::uint8_t* data, std::size_t size,
                                 Violation("saved model does not read back: " + message->text);
                             }
                         }
-                        if (!message)
+                        if (!message) {
                             m = std::move(copy);
+                            StopRecording(m, history);  // reading a file ends the recording
+                        }
                         analysed = false;
                     }
                     break;
                 }
+                case 20:
+                    // Record history, available once an analysis has completed.
+                    if (analysed) {
+                        const bool wasOn = m.historyOn == kTrue;
+                        message = StartRecordingFile(m, history, "/dev/null");
+                        if (wasOn != message.has_value()) {
+                            Violation("Record history refused or accepted wrongly");
+                        }
+                    }
+                    break;
             }
             CheckMessage(click.message, "click");
             CheckMessage(message, "command");
