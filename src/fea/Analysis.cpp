@@ -10,6 +10,7 @@
 #include "fea/ElementStiffness.h"
 #include "fea/Numbering.h"
 #include "fea/Stresses.h"
+#include "model/VectorState.h"
 
 namespace vost {
 
@@ -224,6 +225,7 @@ Message AnalysisOutcome::message() const {
 }
 
 AnalysisOutcome RunAnalysis(ModelState& model) {
+    ClearUpperVectorState();
     try {
         return Analyse(model);
     } catch (const std::logic_error&) {

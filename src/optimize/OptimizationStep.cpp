@@ -2,6 +2,7 @@
 
 #include "fea/ActiveMesh.h"
 #include "model/NumberText.h"
+#include "model/VectorState.h"
 #include "optimize/PotentialRule.h"
 
 namespace vost {
@@ -51,6 +52,7 @@ AnalysisCommandOutcome RunAnalysisCommand(ModelState& model) {
 }
 
 StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history) {
+    ClearUpperVectorState();
     StepOutcome outcome;
     model.mouseMode = mode::kNothing;
     if (auto refusal = CheckLambda(model.lambda)) {
