@@ -118,58 +118,116 @@ inline std::string CheckConsistentModel(const ModelState& m) {
     return {};
 }
 
-#define VOST_SAME(field)                 \
-    if (!(a.field == b.field)) {         \
-        return "field changed: " #field; \
-    }
+#define VOST_SAME(field)                     \
+    do {                                     \
+        if (!(a.field == b.field)) {         \
+            return "field changed: " #field; \
+        }                                    \
+    } while (false)
 
 // Every field of the record, the solver arrays included; empty when all are equal.
 inline std::string DescribeDifference(const ModelState& a, const ModelState& b) {
-    VOST_SAME(areaWidth)
-    VOST_SAME(areaHeight)
-    VOST_SAME(elementSize) VOST_SAME(originX) VOST_SAME(originY) VOST_SAME(originRatioX) VOST_SAME(
-        originRatioY) VOST_SAME(mouseMode) VOST_SAME(clickStage) VOST_SAME(pickCol1)
-        VOST_SAME(pickRow1) VOST_SAME(pickCol2) VOST_SAME(pickRow2) VOST_SAME(
-            domainDefined) VOST_SAME(imageMode) VOST_SAME(domainXMin) VOST_SAME(domainXMax)
-            VOST_SAME(domainYMin) VOST_SAME(domainYMax) VOST_SAME(rowCount) VOST_SAME(
-                colCount) VOST_SAME(nodeCount) VOST_SAME(elementCount) VOST_SAME(cellState)
-                VOST_SAME(cellPotential) VOST_SAME(cellStress) VOST_SAME(nodeXY) VOST_SAME(
-                    elementNode) VOST_SAME(nodeFix) VOST_SAME(nodeLoad) VOST_SAME(nodeActive)
-                    VOST_SAME(nodeDof) VOST_SAME(elementDof) VOST_SAME(dofCount) VOST_SAME(
-                        nodeDisp) VOST_SAME(youngModulus) VOST_SAME(thickness)
-                        VOST_SAME(poissonRatio) VOST_SAME(loadX) VOST_SAME(loadY) VOST_SAME(
-                            stressTarget) VOST_SAME(epsilon) VOST_SAME(lambda)
-                            VOST_SAME(potentialIncrement) VOST_SAME(autoRun) VOST_SAME(
-                                stepCount) VOST_SAME(historyOn) VOST_SAME(stressMax)
-                                VOST_SAME(stressMin) VOST_SAME(stressAvg) VOST_SAME(
-                                    volume) VOST_SAME(modelFilePath) VOST_SAME(colorTable)
-                                    VOST_SAME(elementStiffness) VOST_SAME(system.n) VOST_SAME(
-                                        system.loadVector) VOST_SAME(system.dispVector)
-                                        VOST_SAME(system.diagVal) VOST_SAME(system.upperCount)
-                                            VOST_SAME(system.lowerCount) VOST_SAME(system.upperCol)
-                                                VOST_SAME(system.lowerCol) VOST_SAME(
-                                                    system.upperVal) VOST_SAME(system.lowerVal)
-                                                    VOST_SAME(system.factorUpper) VOST_SAME(
-                                                        system.factorLower)
-                                                        VOST_SAME(system.pivotInverse) VOST_SAME(
-                                                            system.residual)
-                                                            VOST_SAME(system.direction) VOST_SAME(
-                                                                system.precondResidual)
-                                                                VOST_SAME(system.productVector)
-                                                                    VOST_SAME(
-                                                                        system.rowFill) return {};
+    VOST_SAME(areaWidth);
+    VOST_SAME(areaHeight);
+    VOST_SAME(elementSize);
+    VOST_SAME(originX);
+    VOST_SAME(originY);
+    VOST_SAME(originRatioX);
+    VOST_SAME(originRatioY);
+    VOST_SAME(mouseMode);
+    VOST_SAME(clickStage);
+    VOST_SAME(pickCol1);
+    VOST_SAME(pickRow1);
+    VOST_SAME(pickCol2);
+    VOST_SAME(pickRow2);
+    VOST_SAME(domainDefined);
+    VOST_SAME(imageMode);
+    VOST_SAME(domainXMin);
+    VOST_SAME(domainXMax);
+    VOST_SAME(domainYMin);
+    VOST_SAME(domainYMax);
+    VOST_SAME(rowCount);
+    VOST_SAME(colCount);
+    VOST_SAME(nodeCount);
+    VOST_SAME(elementCount);
+    VOST_SAME(cellState);
+    VOST_SAME(cellPotential);
+    VOST_SAME(cellStress);
+    VOST_SAME(nodeXY);
+    VOST_SAME(elementNode);
+    VOST_SAME(nodeFix);
+    VOST_SAME(nodeLoad);
+    VOST_SAME(nodeActive);
+    VOST_SAME(nodeDof);
+    VOST_SAME(elementDof);
+    VOST_SAME(dofCount);
+    VOST_SAME(nodeDisp);
+    VOST_SAME(youngModulus);
+    VOST_SAME(thickness);
+    VOST_SAME(poissonRatio);
+    VOST_SAME(loadX);
+    VOST_SAME(loadY);
+    VOST_SAME(stressTarget);
+    VOST_SAME(epsilon);
+    VOST_SAME(lambda);
+    VOST_SAME(potentialIncrement);
+    VOST_SAME(autoRun);
+    VOST_SAME(stepCount);
+    VOST_SAME(historyOn);
+    VOST_SAME(stressMax);
+    VOST_SAME(stressMin);
+    VOST_SAME(stressAvg);
+    VOST_SAME(volume);
+    VOST_SAME(modelFilePath);
+    VOST_SAME(colorTable);
+    VOST_SAME(elementStiffness);
+    VOST_SAME(system.n);
+    VOST_SAME(system.loadVector);
+    VOST_SAME(system.dispVector);
+    VOST_SAME(system.diagVal);
+    VOST_SAME(system.upperCount);
+    VOST_SAME(system.lowerCount);
+    VOST_SAME(system.upperCol);
+    VOST_SAME(system.lowerCol);
+    VOST_SAME(system.upperVal);
+    VOST_SAME(system.lowerVal);
+    VOST_SAME(system.factorUpper);
+    VOST_SAME(system.factorLower);
+    VOST_SAME(system.pivotInverse);
+    VOST_SAME(system.residual);
+    VOST_SAME(system.direction);
+    VOST_SAME(system.precondResidual);
+    VOST_SAME(system.productVector);
+    VOST_SAME(system.rowFill);
+    return {};
 }
 
 // The fields a model file stores, compared between two models.
 inline std::string DescribeStoredDifference(const ModelState& a, const ModelState& b) {
-    VOST_SAME(areaWidth)
-    VOST_SAME(elementSize)
-    VOST_SAME(originRatioX) VOST_SAME(originRatioY) VOST_SAME(rowCount) VOST_SAME(colCount)
-        VOST_SAME(domainXMin) VOST_SAME(domainYMin) VOST_SAME(domainXMax) VOST_SAME(domainYMax)
-            VOST_SAME(youngModulus) VOST_SAME(poissonRatio) VOST_SAME(thickness)
-                VOST_SAME(nodeCount) VOST_SAME(elementCount) VOST_SAME(cellState) VOST_SAME(nodeXY)
-                    VOST_SAME(elementNode) VOST_SAME(nodeFix) VOST_SAME(nodeLoad)
-                        VOST_SAME(stressTarget) VOST_SAME(epsilon) VOST_SAME(lambda) return {};
+    VOST_SAME(areaWidth);
+    VOST_SAME(elementSize);
+    VOST_SAME(originRatioX);
+    VOST_SAME(originRatioY);
+    VOST_SAME(rowCount);
+    VOST_SAME(colCount);
+    VOST_SAME(domainXMin);
+    VOST_SAME(domainYMin);
+    VOST_SAME(domainXMax);
+    VOST_SAME(domainYMax);
+    VOST_SAME(youngModulus);
+    VOST_SAME(poissonRatio);
+    VOST_SAME(thickness);
+    VOST_SAME(nodeCount);
+    VOST_SAME(elementCount);
+    VOST_SAME(cellState);
+    VOST_SAME(nodeXY);
+    VOST_SAME(elementNode);
+    VOST_SAME(nodeFix);
+    VOST_SAME(nodeLoad);
+    VOST_SAME(stressTarget);
+    VOST_SAME(epsilon);
+    VOST_SAME(lambda);
+    return {};
 }
 
 #undef VOST_SAME
