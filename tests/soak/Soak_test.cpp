@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -79,6 +80,8 @@ TEST(Soak, TenThousandStepsKeepMemoryFlatAndTheHistoryComplete) {
         }
     }
     const long peakAtEnd = PeakResidentKb();
+    std::printf("peak resident set %ld kB after step 100, %ld kB after step %d\n", peakAfter100,
+                peakAtEnd, kSteps);
     EXPECT_EQ(model.stepCount, kSteps);
     if (peakAfter100 >= 0) {
         EXPECT_LE(peakAtEnd - peakAfter100, kAllowedGrowthKb)
