@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BenchModels.h"
 #include "fea/ActiveMesh.h"
 #include "fea/Analysis.h"
 #include "fea/ConjugateGradient.h"
@@ -16,26 +17,7 @@ namespace {
 
 using namespace vost;
 
-// cols x rows design cells of 10 mm, left edge fixed in x and y, 1000 N downwards at the
-// middle of the right edge.
-ModelState Cantilever(int cols, int rows) {
-    ModelState m;
-    m.elementSize = 10;
-    m.domainXMin = 0;
-    m.domainYMin = 0;
-    if (GenerateMesh(m, static_cast<Single>(cols) * 10, static_cast<Single>(rows) * 10)) {
-        return m;
-    }
-    m.cellState.fill(cell::kDesign);
-    for (int j = 1; j <= rows + 1; ++j) {
-        const int left = (j - 1) * (cols + 1) + 1;
-        m.nodeFix(left, 1) = 1;
-        m.nodeFix(left, 2) = 1;
-    }
-    m.nodeLoad((rows / 2) * (cols + 1) + cols + 1, 2) = -1000;
-    ActivateNodes(m);
-    return m;
-}
+using bench::Cantilever;
 
 double PeakResidentMegabytes() {
     rusage usage{};

@@ -2,41 +2,26 @@
 // the 16-bit equation counter allows, and the potential rule alone.
 #include <benchmark/benchmark.h>
 
-#include "fea/ActiveMesh.h"
-#include "model/DomainSetup.h"
+#include "BenchModels.h"
 #include "optimize/OptimizationStep.h"
 #include "optimize/PotentialRule.h"
 
 namespace vost {
 namespace {
 
-// cols x rows design cells of 10 mm, the left edge clamped, 1000 N down at the right edge.
-// Target 0 keeps every stressed cell, so each step analyses the same structure.
+// The cantilever after the FEA command. Target 0 keeps every stressed cell, so each step
+// analyses the same structure.
 ModelState Cantilever(int cols, int rows) {
-    ModelState m;
-    m.elementSize = 10;
-    GenerateMesh(m, static_cast<Single>(cols * 10), static_cast<Single>(rows * 10));
-    for (int r = 1; r <= rows; ++r) {
-        for (int c = 1; c <= cols; ++c) {
-            m.cellState(r, c) = cell::kDesign;
-        }
-    }
-    for (int j = 1; j <= rows + 1; ++j) {
-        const int n = (j - 1) * (cols + 1) + 1;
-        m.nodeFix(n, 1) = 1;
-        m.nodeFix(n, 2) = 1;
-    }
-    m.nodeLoad((rows / 2) * (cols + 1) + cols + 1, 2) = -1000;
-    ActivateNodes(m);
-    if (!RunAnalysisCommand(m).completed()) {
+    ModelState m = bench::Cantilever(cols, rows);
+    if (m.rowCount == 0 || !RunAnalysisCommand(m).completed()) {
         m.rowCount = 0;  // reported below as an error
     }
     return m;
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    // 178 x 89: 32040 equations, the largest 2:1 cantilever within dofCount + 10 <= 32767.
-    for (auto [cols, rows] : {std::pair{40, 20}, {80, 40}, {160, 80}, {178, 89}}) {
+    for (auto [cols, rows] :
+         {std::pair{40, 20}, {80, 40}, {160, 80}, {bench::kLargestCols, bench::kLargestRows}}) {
         b->Args({cols, rows});
     }
 }

@@ -7,25 +7,35 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "BenchModels.h"
 #include "fea/ActiveMesh.h"
 #include "model/ModelFile.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
+#include "ui/MessageBox.h"
 #include "ui/frmMain.h"
 
 namespace {
 
 constexpr int kSteps = 200;
 
-std::string ExamplePath(const char* name) {
-    return std::string(VOST_EXAMPLES) + "/" + name;
+// An example file, or "cantilever80x40": the cantilever of the analysis benchmarks.
+bool LoadModel(vost::ModelState& model, const std::string& name) {
+    if (name == "cantilever80x40") {
+        model = vost::bench::Cantilever(80, 40);
+        model.stressTarget = 5;
+        return model.rowCount > 0;
+    }
+    return !vost::ReadModelFile(model, std::string(VOST_EXAMPLES) + "/" + name);
 }
 
 void BatchSteps(benchmark::State& state, const char* example) {
     vost::ModelState loaded;
-    if (vost::ReadModelFile(loaded, ExamplePath(example))) {
+    if (!LoadModel(loaded, example)) {
         state.SkipWithError("example not readable");
         return;
     }
@@ -49,7 +59,7 @@ void WindowAutomaticRun(benchmark::State& state, const char* example) {
     window.show();
     QApplication::processEvents();
     vost::ModelState loaded;
-    if (vost::ReadModelFile(loaded, ExamplePath(example))) {
+    if (!LoadModel(loaded, example)) {
         state.SkipWithError("example not readable");
         return;
     }
@@ -74,7 +84,7 @@ void WindowSteps(benchmark::State& state, const char* example) {
     window.show();
     QApplication::processEvents();
     vost::ModelState loaded;
-    if (vost::ReadModelFile(loaded, ExamplePath(example))) {
+    if (!LoadModel(loaded, example)) {
         state.SkipWithError("example not readable");
         return;
     }
@@ -91,6 +101,38 @@ void WindowSteps(benchmark::State& state, const char* example) {
                            benchmark::Counter::kIsRate);
 }
 
+// The FEA command in the window (analysis, reset, stress map, status text) and a full redraw,
+// on the largest model the equation counter allows.
+void WindowAnalysisCommand(benchmark::State& state) {
+    vost::frmMain window;
+    window.show();
+    QApplication::processEvents();
+    window.model() = vost::bench::Cantilever(vost::bench::kLargestCols, vost::bench::kLargestRows);
+    window.RefreshView();  // the view fields of a new record come from the window's layout
+    window.DrawCanvas();
+    for (auto _ : state) {
+        window.mnuStressAnalysis_Click();
+        QApplication::processEvents();
+    }
+    if (window.model().dofCount == 0) {
+        state.SkipWithError("the analysis failed");
+    }
+}
+
+void WindowRedraw(benchmark::State& state) {
+    vost::frmMain window;
+    window.show();
+    QApplication::processEvents();
+    window.model() = vost::bench::Cantilever(vost::bench::kLargestCols, vost::bench::kLargestRows);
+    window.RefreshView();  // the view fields of a new record come from the window's layout
+    for (auto _ : state) {
+        window.DrawCanvas();
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(WindowAnalysisCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WindowRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(WindowSteps, PlateWithHole, "plate-with-hole.model")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -98,6 +140,15 @@ BENCHMARK_CAPTURE(BatchSteps, PlateWithHole, "plate-with-hole.model")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(WindowAutomaticRun, PlateWithHole, "plate-with-hole.model")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(WindowSteps, Cantilever80x40, "cantilever80x40")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BatchSteps, Cantilever80x40, "cantilever80x40")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(WindowAutomaticRun, Cantilever80x40, "cantilever80x40")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BatchSteps, Cantilever, "cantilever.model")
@@ -114,6 +165,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // A message box would wait for a click for ever: report the message and fail instead.
+    vost::SetMessageHook([](QWidget*, const vost::Message& message) {
+        std::fprintf(stderr, "message: %s: %s\n", message.title.c_str(), message.text.c_str());
+        std::exit(1);
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
