@@ -33,6 +33,12 @@ bool LoadModel(vost::ModelState& model, const std::string& name) {
     return !vost::ReadModelFile(model, std::string(VOST_EXAMPLES) + "/" + name);
 }
 
+void CountSteps(benchmark::State& state) {
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+
 void BatchSteps(benchmark::State& state, const char* example) {
     vost::ModelState loaded;
     if (!LoadModel(loaded, example)) {
@@ -49,84 +55,85 @@ void BatchSteps(benchmark::State& state, const char* example) {
         }
         benchmark::DoNotOptimize(model.volume);
     }
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    CountSteps(state);
+}
+
+// A main window on the screen, laid out as at its first showing.
+struct ShownWindow {
+    ShownWindow() {
+        window.show();
+        QApplication::processEvents();
+    }
+    vost::frmMain window;
+};
+
+// kSteps steps in the window from the state after opening `example` and the FEA command,
+// run by `steps`.
+void WindowRun(benchmark::State& state, const char* example, void (*steps)(vost::frmMain&)) {
+    ShownWindow shown;
+    vost::frmMain& window = shown.window;
+    vost::ModelState loaded;
+    if (!LoadModel(loaded, example)) {
+        state.SkipWithError("example not readable");
+        return;
+    }
+    for (auto _ : state) {
+        window.model() = loaded;
+        window.ModelFileRead();
+        window.mnuStressAnalysis_Click();
+        steps(window);
+    }
+    CountSteps(state);
+}
+
+void FromTheTimer(vost::frmMain& window) {
+    const int first = window.model().stepCount;
+    window.StartAutomatic();
+    while (window.model().stepCount - first < kSteps && window.model().autoRun) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    window.StopAutomatic(vost::frmMain::StopReport::Quiet);
+}
+
+void OneByOne(vost::frmMain& window) {
+    for (int i = 0; i < kSteps; ++i) {
+        window.Optimization();
+    }
 }
 
 void WindowAutomaticRun(benchmark::State& state, const char* example) {
-    vost::frmMain window;
-    window.show();
-    QApplication::processEvents();
-    vost::ModelState loaded;
-    if (!LoadModel(loaded, example)) {
-        state.SkipWithError("example not readable");
-        return;
-    }
-    for (auto _ : state) {
-        window.model() = loaded;
-        window.ModelFileRead();
-        window.mnuStressAnalysis_Click();
-        const int first = window.model().stepCount;
-        window.StartAutomatic();
-        while (window.model().stepCount - first < kSteps && window.model().autoRun) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        window.StopAutomatic(vost::frmMain::StopReport::Quiet);
-    }
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    WindowRun(state, example, FromTheTimer);
 }
 
 void WindowSteps(benchmark::State& state, const char* example) {
-    vost::frmMain window;
-    window.show();
-    QApplication::processEvents();
-    vost::ModelState loaded;
-    if (!LoadModel(loaded, example)) {
-        state.SkipWithError("example not readable");
-        return;
-    }
-    for (auto _ : state) {
-        window.model() = loaded;
-        window.ModelFileRead();
-        window.mnuStressAnalysis_Click();
-        for (int i = 0; i < kSteps; ++i) {
-            window.Optimization();
-        }
-    }
-    state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    WindowRun(state, example, OneByOne);
 }
 
 // The FEA command in the window (analysis, reset, stress map, status text) and a full redraw,
 // on the largest model the equation counter allows.
-void WindowAnalysisCommand(benchmark::State& state) {
-    vost::frmMain window;
-    window.show();
-    QApplication::processEvents();
+void ShowLargestModel(vost::frmMain& window) {
     window.model() = vost::bench::Cantilever(vost::bench::kLargestCols, vost::bench::kLargestRows);
     window.RefreshView();  // the view fields of a new record come from the window's layout
     window.DrawCanvas();
+}
+
+void WindowAnalysisCommand(benchmark::State& state) {
+    ShownWindow shown;
+    ShowLargestModel(shown.window);
     for (auto _ : state) {
-        window.mnuStressAnalysis_Click();
+        shown.window.mnuStressAnalysis_Click();
         QApplication::processEvents();
     }
-    if (window.model().dofCount == 0) {
+    if (shown.window.model().dofCount == 0) {
         state.SkipWithError("the analysis failed");
     }
 }
 
 void WindowRedraw(benchmark::State& state) {
-    vost::frmMain window;
-    window.show();
-    QApplication::processEvents();
-    window.model() = vost::bench::Cantilever(vost::bench::kLargestCols, vost::bench::kLargestRows);
-    window.RefreshView();  // the view fields of a new record come from the window's layout
+    ShownWindow shown;
+    ShowLargestModel(shown.window);
     for (auto _ : state) {
-        window.DrawCanvas();
+        shown.window.DrawCanvas();
         QApplication::processEvents();
     }
 }
