@@ -32,6 +32,16 @@ benchmark::Counter MicrosecondsPer(int count) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The cantilever of the benchmark's size, analysed once so that the system arrays are filled.
+bool AnalysedCantilever(benchmark::State& state, ModelState& model) {
+    model = Cantilever(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!RunAnalysis(model).completed()) {
+        state.SkipWithError("analysis failed");
+        return false;
+    }
+    return true;
+}
+
 void BM_RunAnalysis(benchmark::State& state) {
     const int cols = static_cast<int>(state.range(0));
     const int rows = static_cast<int>(state.range(1));
@@ -54,11 +64,8 @@ void BM_RunAnalysis(benchmark::State& state) {
 // The iteration alone, on the factor the analysis left: time per iteration, to set against
 // one MultiplyMatrix.
 void BM_PreconditionedCG(benchmark::State& state) {
-    const int cols = static_cast<int>(state.range(0));
-    const int rows = static_cast<int>(state.range(1));
-    ModelState model = Cantilever(cols, rows);
-    if (!RunAnalysis(model).completed()) {
-        state.SkipWithError("analysis failed");
+    ModelState model;
+    if (!AnalysedCantilever(state, model)) {
         return;
     }
     SolverArrays& system = model.system;
@@ -73,11 +80,8 @@ void BM_PreconditionedCG(benchmark::State& state) {
 }
 
 void BM_MultiplyMatrix(benchmark::State& state) {
-    const int cols = static_cast<int>(state.range(0));
-    const int rows = static_cast<int>(state.range(1));
-    ModelState model = Cantilever(cols, rows);
-    if (!RunAnalysis(model).completed()) {
-        state.SkipWithError("analysis failed");
+    ModelState model;
+    if (!AnalysedCantilever(state, model)) {
         return;
     }
     const SolverArrays& system = model.system;
@@ -91,11 +95,8 @@ void BM_MultiplyMatrix(benchmark::State& state) {
 }
 
 void BM_ApplyPreconditioner(benchmark::State& state) {
-    const int cols = static_cast<int>(state.range(0));
-    const int rows = static_cast<int>(state.range(1));
-    ModelState model = Cantilever(cols, rows);
-    if (!RunAnalysis(model).completed()) {
-        state.SkipWithError("analysis failed");
+    ModelState model;
+    if (!AnalysedCantilever(state, model)) {
         return;
     }
     const SolverArrays& system = model.system;
@@ -108,7 +109,9 @@ void BM_ApplyPreconditioner(benchmark::State& state) {
 }
 
 // The largest 2:1 cantilever within the limits: 179 x 90 cells, 16380 nodes, 32578 equations.
-#define VOST_SIZES Args({40, 20})->Args({80, 40})->Args({160, 80})->Args({179, 90})
+#define VOST_SIZES                                         \
+    Args({40, 20})->Args({80, 40})->Args({160, 80})->Args( \
+        {bench::kLargestCols, bench::kLargestRows})
 
 BENCHMARK(BM_RunAnalysis)->VOST_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreconditionedCG)->VOST_SIZES->Unit(benchmark::kMillisecond);
