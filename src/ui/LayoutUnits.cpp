@@ -41,15 +41,6 @@ void SetFixedClientSize(QWidget* window, int widthUnits, int heightUnits) {
     window->setFixedSize(UnitsToPixels(widthUnits), UnitsToPixels(heightUnits));
 }
 
-namespace {
-template <class Control>
-Control* Place(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(LayoutRect(left, top, width, height));
-    return control;
-}
-}  // namespace
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                   int width, int height) {
     auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);

@@ -31,6 +31,14 @@ QFont LayoutFont();
 // font whose line fits them; Japanese text falls back to the CJK face.
 QFont StatusLineFont();
 
+// Gives a new control its object name and its place in layout units; returns it.
+template <typename Widget>
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(LayoutRect(left, top, width, height));
+    return widget;
+}
+
 // Fixes a dialog's client area to the given size in layout units.
 void SetFixedClientSize(QWidget* window, int widthUnits, int heightUnits);
 

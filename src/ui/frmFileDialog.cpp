@@ -18,13 +18,6 @@
 namespace vost {
 namespace {
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(LayoutRect(left, top, width, height));
-    return widget;
-}
-
 constexpr int kPathRole = Qt::UserRole;
 
 // The directory to start in: that of the last model file, if it still exists, else the

@@ -8,16 +8,6 @@
 #include "ui/LayoutUnits.h"
 
 namespace vost {
-namespace {
-
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(LayoutRect(left, top, width, height));
-    return widget;
-}
-
-}  // namespace
 
 frmImageIndicator::frmImageIndicator(ModelState& model, std::function<void()> drawMap,
                                      QWidget* parent)

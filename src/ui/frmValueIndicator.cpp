@@ -7,16 +7,6 @@
 #include "ui/LayoutUnits.h"
 
 namespace vost {
-namespace {
-
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(LayoutRect(left, top, width, height));
-    return widget;
-}
-
-}  // namespace
 
 frmValueIndicator::frmValueIndicator(ModelState& model, QWidget* parent)
     : QDialog(parent), model_(model) {
