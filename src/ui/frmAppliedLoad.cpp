@@ -7,11 +7,9 @@
 #include <cmath>
 #include <utility>
 
-#include "model/Feedback.h"
 #include "model/NumberText.h"
 #include "ui/DomainWarning.h"
 #include "ui/LayoutUnits.h"
-#include "ui/MessageBox.h"
 
 namespace vost {
 
@@ -27,9 +25,7 @@ QString LoadStatusText(const ModelState& model) {
 }
 
 frmAppliedLoad::frmAppliedLoad(ModelState& model, StatusSink setStatus, QWidget* parent)
-    : QDialog(parent), model_(model), setStatus_(std::move(setStatus)) {
-    model_.mouseMode = mode::kNothing;
-
+    : ValueDialog(model, std::move(setStatus), parent) {
     setWindowTitle(QStringLiteral("Applied Load"));
     SetFixedClientSize(this, 3720, 2745);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Force-X: "), 120, 360, 1095, 255);
@@ -59,9 +55,7 @@ void frmAppliedLoad::cmdOK_Click() {
     // is refused here and the dialog stays open for the correction.
     for (auto [value, box] : {std::pair{loadX, txtLoadX}, std::pair{loadY, txtLoadY}}) {
         if (!std::isfinite(value)) {
-            ShowMessage(this, Warning(kLoadNotFinite));
-            box->setFocus();
-            box->selectAll();
+            RefuseBox(box, kLoadNotFinite);
             return;
         }
     }
@@ -74,9 +68,7 @@ void frmAppliedLoad::cmdOK_Click() {
             model_.mouseMode = mode::kLoad;
         }
     }
-    if (setStatus_) {
-        setStatus_(LoadStatusText(model_));
-    }
+    ShowStatus(LoadStatusText(model_));
     accept();
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // The Applied Load dialog: the force components that later clicks put on nodes, and whether
 // clicks apply them.
-#include <QDialog>
-#include <functional>
-
 #include "model/ModelState.h"
+#include "ui/ValueDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,11 +11,9 @@ class QRadioButton;
 
 namespace vost {
 
-class frmAppliedLoad : public QDialog {
+class frmAppliedLoad : public ValueDialog {
     Q_OBJECT
   public:
-    using StatusSink = std::function<void(const QString&)>;
-
     // Opening ends any click mode in force. setStatus shows the confirmed components in the
     // main window's status line.
     frmAppliedLoad(ModelState& model, StatusSink setStatus, QWidget* parent = nullptr);
@@ -26,8 +22,6 @@ class frmAppliedLoad : public QDialog {
     void cmdExit_Click();
 
   private:
-    ModelState& model_;
-    StatusSink setStatus_;
     QLabel* Label1;
     QLineEdit* txtLoadX;
     QLabel* Label3;

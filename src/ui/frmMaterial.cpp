@@ -6,10 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "model/Feedback.h"
 #include "model/NumberText.h"
 #include "ui/LayoutUnits.h"
-#include "ui/MessageBox.h"
 
 namespace vost {
 
@@ -29,9 +27,7 @@ QString MaterialStatusText(const ModelState& model) {
 }
 
 frmMaterial::frmMaterial(ModelState& model, StatusSink setStatus, QWidget* parent)
-    : QDialog(parent), model_(model), setStatus_(std::move(setStatus)) {
-    model_.mouseMode = mode::kNothing;
-
+    : ValueDialog(model, std::move(setStatus), parent) {
     setWindowTitle(QStringLiteral("Design Property"));
     SetFixedClientSize(this, 4095, 3225);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Specify Design Property Values"), 240, 240,
@@ -62,18 +58,14 @@ void frmMaterial::cmdOK_Click() {
     for (auto [value, box] : {std::pair{modulus, txtEmod}, std::pair{thickness, txtThickness},
                               std::pair{poisson, txtPoison}}) {
         if (!std::isfinite(value)) {
-            ShowMessage(this, Warning(kMaterialNotFinite));
-            box->setFocus();
-            box->selectAll();
+            RefuseBox(box, kMaterialNotFinite);
             return;
         }
     }
     model_.youngModulus = modulus;
     model_.thickness = thickness;
     model_.poissonRatio = poisson;
-    if (setStatus_) {
-        setStatus_(MaterialStatusText(model_));
-    }
+    ShowStatus(MaterialStatusText(model_));
     accept();
 }
 

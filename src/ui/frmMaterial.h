@@ -1,9 +1,7 @@
 #pragma once
 // The Design Property dialog: Young's modulus, plate thickness and Poisson's ratio.
-#include <QDialog>
-#include <functional>
-
 #include "model/ModelState.h"
+#include "ui/ValueDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,11 +9,9 @@ class QPushButton;
 
 namespace vost {
 
-class frmMaterial : public QDialog {
+class frmMaterial : public ValueDialog {
     Q_OBJECT
   public:
-    using StatusSink = std::function<void(const QString&)>;
-
     // Opening ends any click mode in force. The values are taken as typed; an analysis
     // refuses material it cannot use and says why.
     frmMaterial(ModelState& model, StatusSink setStatus, QWidget* parent = nullptr);
@@ -24,8 +20,6 @@ class frmMaterial : public QDialog {
     void cmdExit_Click();
 
   private:
-    ModelState& model_;
-    StatusSink setStatus_;
     QLabel* Label1;
     QLabel* Label4;
     QLineEdit* txtThickness;

@@ -8,10 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "model/Feedback.h"
 #include "model/NumberText.h"
 #include "ui/LayoutUnits.h"
-#include "ui/MessageBox.h"
 
 namespace vost {
 
@@ -46,12 +44,7 @@ QString WidthStatusText(const ModelState& model) {
 
 frmWidth::frmWidth(ModelState& model, StatusSink setStatus, ViewRefresh refreshView,
                    QWidget* parent)
-    : QDialog(parent),
-      model_(model),
-      setStatus_(std::move(setStatus)),
-      refreshView_(std::move(refreshView)) {
-    model_.mouseMode = mode::kNothing;
-
+    : ValueDialog(model, std::move(setStatus), parent), refreshView_(std::move(refreshView)) {
     setWindowTitle(QStringLiteral("Width and Mesh Density"));
     SetFixedClientSize(this, 5130, 2595);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Enter display area Width in mm units."), 480,
@@ -76,17 +69,12 @@ void frmWidth::cmdOK_Click() {
     // A zero, negative or unreadable length cannot span a view or a grid; nothing is stored
     // and the dialog stays open for the correction.
     if (!width || !elementSize) {
-        QLineEdit* box = width ? txtUnitGrid : txtWidth;
-        ShowMessage(this, Warning(width ? kBadElementSize : kBadWidth));
-        box->setFocus();
-        box->selectAll();
+        RefuseBox(width ? txtUnitGrid : txtWidth, width ? kBadElementSize : kBadWidth);
         return;
     }
     model_.areaWidth = *width;
     model_.elementSize = *elementSize;
-    if (setStatus_) {
-        setStatus_(WidthStatusText(model_));
-    }
+    ShowStatus(WidthStatusText(model_));
     if (refreshView_) {
         refreshView_();
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The Width and Mesh Density dialog: the width of the model area shown and the grid spacing.
-#include <QDialog>
 #include <functional>
 
 #include "model/ModelState.h"
+#include "ui/ValueDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,10 +11,9 @@ class QPushButton;
 
 namespace vost {
 
-class frmWidth : public QDialog {
+class frmWidth : public ValueDialog {
     Q_OBJECT
   public:
-    using StatusSink = std::function<void(const QString&)>;
     using ViewRefresh = std::function<void()>;
 
     // Opening ends any click mode in force. On OK the new width and spacing are stored,
@@ -26,8 +25,6 @@ class frmWidth : public QDialog {
     void cmdCancel_Click();
 
   private:
-    ModelState& model_;
-    StatusSink setStatus_;
     ViewRefresh refreshView_;
     QLabel* Label1;
     QLineEdit* txtWidth;
