@@ -4,19 +4,19 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../../fuzz/ModelChecks.h"
 #include "../../fuzz/ModelOps.h"
 #include "../../fuzz/NumberChecks.h"
+#include "TestFiles.h"
 
 namespace vost {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Slurp;
 
 std::vector<fs::path> CorpusFiles(const char* name) {
     std::vector<fs::path> files;
@@ -27,17 +27,12 @@ std::vector<fs::path> CorpusFiles(const char* name) {
     return files;
 }
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(Corpus, EveryModelFileSeedIsReadOrRefusedCleanlyAndAnalysedSafely) {
     const auto files = CorpusFiles("ModelFile");
     ASSERT_GE(files.size(), 10u);
     int accepted = 0;
     for (const auto& file : files) {
-        const std::string text = Contents(file);
+        const std::string text = Slurp(file);
         EXPECT_EQ(checks::CheckModelFileText(text), "") << file.filename();
         ModelState model;
         accepted += !ParseModelFile(model, text, file.string());
@@ -50,7 +45,7 @@ TEST(Corpus, EveryNumberTextSeedPassesTheNumberChecks) {
     const auto files = CorpusFiles("NumberText");
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
-        EXPECT_EQ(checks::CheckNumberText(Contents(file)), "") << file.filename();
+        EXPECT_EQ(checks::CheckNumberText(Slurp(file)), "") << file.filename();
     }
 }
 
@@ -58,7 +53,7 @@ TEST(Corpus, EveryOperationSequenceSeedRunsWithoutAFault) {
     const auto files = CorpusFiles("ModelOps");
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
-        const std::string bytes = Contents(file);
+        const std::string bytes = Slurp(file);
         checks::OpsReport report;
         EXPECT_EQ(checks::RunOperations(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                         bytes.size(), &report),

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
+#include "TestFiles.h"
 #include "model/DomainSetup.h"
 
 #if defined(__unix__)
@@ -18,6 +18,7 @@ namespace vost {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Slurp;
 
 // Two design cells on x 0..200, y 0..100, node 1 fixed in x and y, node 3 in y, -500 N in y
 // on node 6, everything else at its start value.
@@ -70,11 +71,6 @@ std::string Stored(const ModelState& m) {
     return text;
 }
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Spit(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -82,13 +78,7 @@ void Spit(const fs::path& path, const std::string& text) {
 
 class ModelFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vost-modelfile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = testing::FreshTestDirectory("vost-modelfile"); }
     void TearDown() override {
         std::error_code ec;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);

@@ -1,13 +1,13 @@
 #include "optimize/OptimizationStep.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "TestFiles.h"
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
 
@@ -101,11 +101,7 @@ TEST(AnalysisCommand, FailedAnalysisLeavesThePotentials) {
 class OptimizationStepTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("vost-step-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testing::FreshTestDirectory("vost-step");
         model_ = Cantilever();
         ASSERT_TRUE(RunAnalysisCommand(model_).completed());
     }

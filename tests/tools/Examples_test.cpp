@@ -2,19 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "ExampleModels.h"
+#include "TestFiles.h"
 #include "model/ModelFile.h"
 
 namespace vost {
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::Slurp;
 
 class ExampleTest : public ::testing::TestWithParam<examples::Example> {};
 
