@@ -125,15 +125,7 @@ TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunTest, ::testing::ValuesIn(examples::All()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : info.param.file) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return examples::TestName(info.param); });
 
 TEST_F(BatchTest, PotentialMapAndNoStepsGiveOnlyTheAnalysis) {
     const RunResult run = Batch({Data("worked-example.model"), "--map", "potential", "--image",

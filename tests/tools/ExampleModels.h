@@ -1,6 +1,7 @@
 #pragma once
 // The example models of examples/, built in code. The committed files are what these
 // builders save (Examples_test checks that; VOST_WRITE_EXAMPLES=1 writes them afresh).
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +92,17 @@ inline std::vector<Example> All() {
     return {{"cantilever.model", Cantilever},
             {"simply-supported-beam.model", SimplySupportedBeam},
             {"plate-with-hole.model", PlateWithHole}};
+}
+
+// The name of a parameterised test on the example: the letters and digits of its file name.
+inline std::string TestName(const Example& example) {
+    std::string name;
+    for (char c : example.file) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    return name;
 }
 
 }  // namespace vost::examples

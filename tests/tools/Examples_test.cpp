@@ -31,15 +31,7 @@ TEST_P(ExampleTest, CommittedFileIsWhatTheBuilderSavesAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(examples::All()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char c : info.param.file) {
-                                 if (std::isalnum(static_cast<unsigned char>(c))) {
-                                     name += c;
-                                 }
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return examples::TestName(info.param); });
 
 }  // namespace
 }  // namespace vost
