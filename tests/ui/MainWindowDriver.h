@@ -20,9 +20,22 @@
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMain.h"
+#include "view/ContourMaps.h"
+#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost::testing {
+
+// The child control of that object name. A missing one ends the program: every check after
+// it would fail for the same reason.
+template <class T>
+T* Child(QWidget* parent, const QString& name) {
+    T* child = parent->findChild<T*>(name);
+    if (child == nullptr) {
+        qFatal("no control %s", qPrintable(name));
+    }
+    return child;
+}
 
 // Collects every message the program shows while it lives.
 class MessageCapture {
@@ -91,11 +104,7 @@ class MainWindowDriver {
 
     template <class T>
     static T* Child(QWidget* parent, const char* name) {
-        T* child = parent->findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return child;
+        return testing::Child<T>(parent, QString::fromLatin1(name));
     }
 
     static void Type(QLineEdit* box, const QString& text) {
@@ -179,6 +188,41 @@ class MainWindowDriver {
 
     std::unique_ptr<frmMain> window;
 };
+
+// For a test class (after QObject among its bases) that gives every test function a fresh
+// main window with its messages captured: init() calls OpenWindow(), cleanup() CloseWindow().
+// The window closes before the capture ends, so that nothing it shows escapes to a real box.
+class CapturedWindowFixture {
+  protected:
+    void OpenWindow() {
+        capture = std::make_unique<MessageCapture>();
+        driver = std::make_unique<MainWindowDriver>();
+    }
+    void CloseWindow() {
+        driver.reset();
+        capture.reset();
+    }
+
+    std::unique_ptr<MessageCapture> capture;
+    std::unique_ptr<MainWindowDriver> driver;
+};
+
+// The map of `imageMode` drawn on a fresh canvas of the window's size and scale: what the
+// window's canvas must show.
+inline QImage ReferenceMap(frmMain& window, Integer imageMode) {
+    ModelState copy = window.model();
+    const QImage& shown = window.canvasSurface().image();
+    const QImage& bar = window.colorBarSurface().image();
+    QImageSurface canvas(shown.width(), shown.height());
+    QImageSurface colorBar(bar.width(), bar.height());
+    ApplyViewScale(copy, canvas);
+    if (imageMode == 1) {
+        DrawStressMap(copy, canvas, colorBar, copy.stressMax, copy.stressMin, copy.cellStress);
+    } else {
+        DrawNeuronMap(copy, canvas, colorBar, copy.cellPotential);
+    }
+    return canvas.image();
+}
 
 inline bool IsTableColor(const ModelState& model, const QColor& color) {
     for (int k = 1; k <= 16; ++k) {

@@ -6,29 +6,19 @@
 #include "ui/LayoutUnits.h"
 
 using namespace vost;
+using vost::testing::CapturedWindowFixture;
+using vost::testing::Child;
 using vost::testing::MainWindowDriver;
-using vost::testing::MessageCapture;
 
 namespace {
 const Message kDomainWarning{"警告", "\n設計領域をはじめに入力してください。"};
-
-template <class T>
-T* Child(QWidget* parent, const char* name) {
-    return MainWindowDriver::Child<T>(parent, name);
-}
 }  // namespace
 
-class TestDialogs : public QObject {
+class TestDialogs : public QObject, public CapturedWindowFixture {
     Q_OBJECT
   private slots:
-    void init() {
-        capture = std::make_unique<MessageCapture>();
-        driver = std::make_unique<MainWindowDriver>();
-    }
-    void cleanup() {
-        driver.reset();
-        capture.reset();
-    }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void controlsSitWhereTheLayoutPutsThem_data();
     void controlsSitWhereTheLayoutPutsThem();
@@ -51,10 +41,6 @@ class TestDialogs : public QObject {
     void widthDialogSetsViewAndGrid();
     void unusableWidthOrElementSizeIsRefused_data();
     void unusableWidthOrElementSizeIsRefused();
-
-  private:
-    std::unique_ptr<MessageCapture> capture;
-    std::unique_ptr<MainWindowDriver> driver;
 };
 
 void TestDialogs::controlsSitWhereTheLayoutPutsThem_data() {

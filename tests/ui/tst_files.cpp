@@ -24,7 +24,9 @@
 #include "view/ViewGeometry.h"
 
 using namespace vost;
+using vost::testing::Child;
 using vost::testing::MainWindowDriver;
+using vost::testing::MessageCapture;
 
 namespace {
 
@@ -76,14 +78,6 @@ void CompareStored(const ModelState& a, const ModelState& b) {
     QCOMPARE(a.originRatioX, b.originRatioX);
 }
 
-template <class T>
-T* Child(QWidget* parent, const char* name) {
-    auto* child = parent->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr)
-        qFatal("no control %s", name);
-    return child;
-}
-
 QStringList Items(QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -108,7 +102,7 @@ class TestFiles : public QObject {
     Q_OBJECT
 
   private:
-    std::vector<Message> messages_;
+    std::unique_ptr<MessageCapture> capture_;
     QTemporaryDir dir_;
     QString oldCurrent_;
 
@@ -127,11 +121,8 @@ class TestFiles : public QObject {
         QDir::setCurrent(dir_.path());
     }
     void cleanupTestCase() { QDir::setCurrent(oldCurrent_); }
-    void init() {
-        messages_.clear();
-        SetMessageHook([this](QWidget*, const Message& message) { messages_.push_back(message); });
-    }
-    void cleanup() { SetMessageHook({}); }
+    void init() { capture_ = std::make_unique<MessageCapture>(); }
+    void cleanup() { capture_.reset(); }
 
     void layout_data() {
         QTest::addColumn<bool>("open");
@@ -219,7 +210,7 @@ class TestFiles : public QObject {
             dialog.show();
             Child<QLineEdit>(&dialog, "txtFileName")->setText("round.model");
             QTest::mouseClick(Child<QPushButton>(&dialog, "cmdSave"), Qt::LeftButton);
-            QVERIFY(messages_.empty());
+            QVERIFY(capture_->messages.empty());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
         QVERIFY(QFile::exists(Path("round.model")));
@@ -238,7 +229,7 @@ class TestFiles : public QObject {
         QVERIFY(Items(Child<QListWidget>(&dialog, "File1")).contains("round.model"));
         Child<QLineEdit>(&dialog, "txtFileName")->setText("round.model");
         QTest::mouseClick(Child<QPushButton>(&dialog, "cmdOpen"), Qt::LeftButton);
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(refreshed, 1);
         QCOMPARE(rowsWhenRefreshed, Integer(2));
@@ -267,8 +258,8 @@ class TestFiles : public QObject {
         dialog.show();
         Child<QLineEdit>(&dialog, "txtFileName")->setText(name);
         QTest::mouseClick(Child<QPushButton>(&dialog, "cmdOpen"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), size_t(1));
-        QVERIFY(!messages_[0].title.empty() && !messages_[0].text.empty());
+        QCOMPARE(capture_->messages.size(), size_t(1));
+        QVERIFY(!capture_->messages[0].title.empty() && !capture_->messages[0].text.empty());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);
         QCOMPARE(refreshed, 0);
@@ -289,7 +280,7 @@ class TestFiles : public QObject {
         dialog.show();
         Child<QLineEdit>(&dialog, "txtFileName")->setText(name);
         QTest::mouseClick(Child<QPushButton>(&dialog, "cmdSave"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), size_t(1));
+        QCOMPARE(capture_->messages.size(), size_t(1));
         QVERIFY(dialog.isVisible());
         QVERIFY(model.modelFilePath.empty());
     }
@@ -302,7 +293,7 @@ class TestFiles : public QObject {
         QTest::mouseClick(Child<QPushButton>(&dialog, "cmdExit"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!QFile::exists(Path("cancelled.model")));
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
     }
 
     // Through the window: save, clear, open gives the same model and the same drawing; the
@@ -321,7 +312,7 @@ class TestFiles : public QObject {
                                    "window.model");
             MainWindowDriver::Child<QPushButton>(dialog, "cmdSave")->click();
         }));
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
         QVERIFY(QFile::exists(Path("window.model")));
 
         driver.action("mnuClear")->trigger();
@@ -342,7 +333,7 @@ class TestFiles : public QObject {
             MainWindowDriver::Child<QPushButton>(dialog, "cmdOpen")->click();
             QVERIFY(!dialog->isVisible());
         }));
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
         ModelState& opened = driver.model();
         CompareStored(opened, saved);
         QCOMPARE(opened.autoRun, kFalse);
@@ -381,7 +372,7 @@ class TestFiles : public QObject {
             stayedOpen = dialog->isVisible();
         }));
         QVERIFY(stayedOpen);
-        QCOMPARE(messages_.size(), size_t(1));
+        QCOMPARE(capture_->messages.size(), size_t(1));
         CompareStored(driver.model(), before);
         QVERIFY(driver.action("mnuOptimization")->isEnabled());
         QVERIFY(driver.window->canvasSurface().image() == shown);

@@ -11,9 +11,9 @@
 #include "ui/LayoutUnits.h"
 
 using namespace vost;
+using vost::testing::CapturedWindowFixture;
 using vost::testing::IsTableColor;
 using vost::testing::MainWindowDriver;
-using vost::testing::MessageCapture;
 
 namespace {
 const QColor kCanvasBack(255, 255, 128);
@@ -31,17 +31,11 @@ QStringList Entries(const QList<QAction*>& actions) {
 }
 }  // namespace
 
-class TestMain : public QObject {
+class TestMain : public QObject, public CapturedWindowFixture {
     Q_OBJECT
   private slots:
-    void init() {
-        capture = std::make_unique<MessageCapture>();
-        driver = std::make_unique<MainWindowDriver>();
-    }
-    void cleanup() {
-        driver.reset();
-        capture.reset();
-    }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void startsWithTitleMenusAndStatus();
     void firstLayoutGivesCanvasColourBarAndLabels();
@@ -60,10 +54,6 @@ class TestMain : public QObject {
     void copyImagePutsCanvasOnClipboard();
     void moveOriginSurvivesResize();
     void minimisedWindowShowsPost();
-
-  private:
-    std::unique_ptr<MessageCapture> capture;
-    std::unique_ptr<MainWindowDriver> driver;
 };
 
 void TestMain::startsWithTitleMenusAndStatus() {

@@ -12,8 +12,8 @@
 #include "MainWindowDriver.h"
 
 using vost::Message;
+using vost::testing::CapturedWindowFixture;
 using vost::testing::MainWindowDriver;
-using vost::testing::MessageCapture;
 
 using TextBoxes = std::vector<std::pair<const char*, QString>>;
 Q_DECLARE_METATYPE(TextBoxes)
@@ -58,12 +58,10 @@ const char* kFarNodeModel =
 
 }  // namespace
 
-class TestMessages : public QObject {
+class TestMessages : public QObject, public CapturedWindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<MainWindowDriver> driver;
-    std::unique_ptr<MessageCapture> capture;
     QTemporaryDir dir;
     QString oldCurrent;
 
@@ -92,14 +90,8 @@ class TestMessages : public QObject {
         far.write(kFarNodeModel);
     }
     void cleanupTestCase() { QDir::setCurrent(oldCurrent); }
-    void init() {
-        capture = std::make_unique<MessageCapture>();
-        driver = std::make_unique<MainWindowDriver>();
-    }
-    void cleanup() {
-        driver.reset();
-        capture.reset();
-    }
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
     void dialogRefusesItsInput_data() {
         using Texts = TextBoxes;

@@ -23,26 +23,12 @@
 #include "view/ViewGeometry.h"
 
 using namespace vost;
+using vost::testing::Child;
 using vost::testing::MainWindowDriver;
+using vost::testing::MessageCapture;
+using vost::testing::ReferenceMap;
 
 namespace {
-
-// The map of `imageMode` drawn on a fresh canvas of the window's size and scale: what the
-// window's canvas must show after a step.
-QImage ReferenceMap(frmMain& window, Integer imageMode) {
-    ModelState copy = window.model();
-    const QImage& shown = window.canvasSurface().image();
-    const QImage& bar = window.colorBarSurface().image();
-    QImageSurface canvas(shown.width(), shown.height());
-    QImageSurface colorBar(bar.width(), bar.height());
-    ApplyViewScale(copy, canvas);
-    if (imageMode == 1) {
-        DrawStressMap(copy, canvas, colorBar, copy.stressMax, copy.stressMin, copy.cellStress);
-    } else {
-        DrawNeuronMap(copy, canvas, colorBar, copy.cellPotential);
-    }
-    return canvas.image();
-}
 
 // A window with the cantilever analysed, ready to optimise.
 std::unique_ptr<MainWindowDriver> AnalysedCantilever() {
@@ -79,22 +65,11 @@ class TestOptimization : public QObject {
     Q_OBJECT
 
   private:
-    std::vector<Message> messages_;
-
-    template <class T>
-    static T* Child(QWidget* parent, const char* name) {
-        auto* child = parent->findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr)
-            qFatal("no control %s", name);
-        return child;
-    }
+    std::unique_ptr<MessageCapture> capture_;
 
   private slots:
-    void init() {
-        messages_.clear();
-        SetMessageHook([this](QWidget*, const Message& message) { messages_.push_back(message); });
-    }
-    void cleanup() { SetMessageHook({}); }
+    void init() { capture_ = std::make_unique<MessageCapture>(); }
+    void cleanup() { capture_.reset(); }
 
     void runControlLayout_data() {
         QTest::addColumn<QString>("name");
@@ -222,7 +197,7 @@ class TestOptimization : public QObject {
         Child<QLineEdit>(&dialog, "txtDpEpsilon")->setText(epsilon);
         Child<QLineEdit>(&dialog, "txtDpLambda")->setText(lambda);
         QTest::mouseClick(Child<QPushButton>(&dialog, "cmdOK"), Qt::LeftButton);
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(model.stressTarget, stressTarget);
@@ -280,9 +255,9 @@ class TestOptimization : public QObject {
         Child<QLineEdit>(&dialog, "txtDpEpsilon")->setText(epsilon);
         Child<QLineEdit>(&dialog, "txtDpLambda")->setText(lambda);
         QTest::mouseClick(Child<QPushButton>(&dialog, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(messages_[0].title), QStringLiteral("警告"));
-        QVERIFY(!messages_[0].text.empty());
+        QCOMPARE(capture_->messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(capture_->messages[0].title), QStringLiteral("警告"));
+        QVERIFY(!capture_->messages[0].text.empty());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.result(), 0);
         QCOMPARE(model.stressTarget, 7.0F);
@@ -331,7 +306,7 @@ class TestOptimization : public QObject {
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QVERIFY(window.canvasSurface().image() ==
                 ReferenceMap(window, static_cast<Integer>(imageMode)));
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
     }
 
     // Start and stop through the dialog with the event loop running: ticks at 1 ms run steps,
@@ -372,7 +347,7 @@ class TestOptimization : public QObject {
         QCOMPARE(model.autoRun, kFalse);
         QCOMPARE(window.TimerInterval(), 0);
         QTRY_VERIFY(dialog.isNull());
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
     }
 
     // An analysis during a run restarts the numbering and the run goes on; Clear Model stops
@@ -396,7 +371,7 @@ class TestOptimization : public QObject {
         QVERIFY(!driver->action("mnuHistory")->isEnabled());
         QTRY_VERIFY(dialog.isNull());
         QVERIFY(QApplication::overrideCursor() == nullptr);
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
     }
 
     // A step that cannot be completed stops the run and says why once; the pointer is back
@@ -417,7 +392,7 @@ class TestOptimization : public QObject {
             model.stressTarget = 1E30F;
         }
         driver->action("mnuStressAnalysis")->trigger();
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
         if (!emptyStructure)
             model.stepCount = 32767;
         const QString status = driver->StatusText();
@@ -425,8 +400,8 @@ class TestOptimization : public QObject {
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
         QTRY_COMPARE(model.autoRun, kFalse);
         QTest::qWait(20);
-        QCOMPARE(messages_.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(messages_[0].title), QStringLiteral("警告"));
+        QCOMPARE(capture_->messages.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(capture_->messages[0].title), QStringLiteral("警告"));
         QCOMPARE(driver->window->TimerInterval(), 0);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QCOMPARE(int(model.stepCount), emptyStructure ? 0 : 32767);
@@ -434,7 +409,7 @@ class TestOptimization : public QObject {
 
         // Still usable: a single step is refused the same way, once.
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdManual"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), size_t(2));
+        QCOMPARE(capture_->messages.size(), size_t(2));
     }
 
     // A structure that turns about a corner node never converges: a run says so once, when
@@ -460,19 +435,20 @@ class TestOptimization : public QObject {
         model.nodeLoad(25, 2) = 30;
         driver.window->DrawCanvas();
         driver.action("mnuStressAnalysis")->trigger();
-        QCOMPARE(messages_.size(), size_t(1));  // the analysis command's own warning
-        messages_.clear();
+        QCOMPARE(capture_->messages.size(), size_t(1));  // the analysis command's own warning
+        capture_->messages.clear();
 
         frmOptimization* dialog = OpenRunControl(driver);
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
         QTRY_VERIFY(model.stepCount >= 4);
-        QVERIFY(messages_.empty());
+        QVERIFY(capture_->messages.empty());
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), size_t(1));
-        QVERIFY(QString::fromStdString(messages_[0].text).contains(QStringLiteral("ステップ 0")));
+        QCOMPARE(capture_->messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(capture_->messages[0].text)
+                    .contains(QStringLiteral("ステップ 0")));
 
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdManual"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), size_t(2));
+        QCOMPARE(capture_->messages.size(), size_t(2));
         QCOMPARE(model.autoRun, kFalse);
     }
 
@@ -501,10 +477,10 @@ class TestOptimization : public QObject {
                 HistoryLine(0, model.stressMax, model.stressAvg, model.stressMin));
 
             driver->action("mnuHistory")->trigger();
-            QCOMPARE(messages_.size(), size_t(1));
-            QCOMPARE(QString::fromStdString(messages_[0].text),
+            QCOMPARE(capture_->messages.size(), size_t(1));
+            QCOMPARE(QString::fromStdString(capture_->messages[0].text),
                      QStringLiteral("すでに履歴を記録しています。"));
-            QCOMPARE(QString::fromStdString(messages_[0].title), QStringLiteral("警告"));
+            QCOMPARE(QString::fromStdString(capture_->messages[0].title), QStringLiteral("警告"));
 
             const QStringList lines = HistoryLines(path);  // flushed as written
             QCOMPARE(lines.size(), 5);
@@ -538,10 +514,10 @@ class TestOptimization : public QObject {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("History.tmp")));
         auto driver = AnalysedCantilever();
         driver->action("mnuHistory")->trigger();
-        QCOMPARE(messages_.size(), size_t(1));
+        QCOMPARE(capture_->messages.size(), size_t(1));
         QCOMPARE(driver->model().historyOn, kFalse);
         QTest::mouseClick(Child<QPushButton>(OpenRunControl(*driver), "cmdManual"), Qt::LeftButton);
-        QCOMPARE(messages_.size(), size_t(1));
+        QCOMPARE(capture_->messages.size(), size_t(1));
         QDir::setCurrent(previous);
     }
 

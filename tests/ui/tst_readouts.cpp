@@ -16,25 +16,12 @@
 #include "view/ViewGeometry.h"
 
 using namespace vost;
+using vost::testing::Child;
 using vost::testing::MainWindowDriver;
 using vost::testing::MessageCapture;
+using vost::testing::ReferenceMap;
 
 namespace {
-
-QImage ReferenceMap(frmMain& window, Integer imageMode) {
-    ModelState copy = window.model();
-    const QImage& shown = window.canvasSurface().image();
-    const QImage& bar = window.colorBarSurface().image();
-    QImageSurface canvas(shown.width(), shown.height());
-    QImageSurface colorBar(bar.width(), bar.height());
-    ApplyViewScale(copy, canvas);
-    if (imageMode == 1) {
-        DrawStressMap(copy, canvas, colorBar, copy.stressMax, copy.stressMin, copy.cellStress);
-    } else {
-        DrawNeuronMap(copy, canvas, colorBar, copy.cellPotential);
-    }
-    return canvas.image();
-}
 
 QString S(Single value) {
     return QString::fromStdString(FormatSingle(value));
@@ -46,13 +33,6 @@ class TestReadouts : public QObject {
     Q_OBJECT
 
   private:
-    template <class T>
-    static T* Child(QWidget* parent, const QString& name) {
-        auto* child = parent->findChild<T*>(name);
-        if (child == nullptr)
-            qFatal("no control %s", qPrintable(name));
-        return child;
-    }
     // A click on the option's indicator: an option reacts only to its indicator and caption.
     static void Choose(QRadioButton* option) {
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
