@@ -69,6 +69,21 @@ void BM_DrawStressMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawStressMap)->Unit(benchmark::kMillisecond);
 
+// The colour bar with its caption and 16 level labels: drawn again by every map.
+void BM_DrawColorBarWithLevels(benchmark::State& state) {
+    QImageSurface colorBar(97, 372);
+    ModelState m;
+    MakeColorTable(m);
+    Array2<Double> stress(0, 2, 0, 2);
+    for (auto _ : state) {
+        // No cells: the map draws the cleared canvas, the bar and its labels.
+        auto failure = DrawStressMap(m, colorBar, colorBar, 190.0, 0.5, stress);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(colorBar.image().constBits());
+    }
+}
+BENCHMARK(BM_DrawColorBarWithLevels)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace vost
 

@@ -110,6 +110,7 @@ QPainter& QImageSurface::Painter() {
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painting_ = true;
         penSet_ = false;
+        fontSet_ = false;
     }
     return painter_;
 }
@@ -343,13 +344,27 @@ void QImageSurface::Print(const std::string& text) {
         return;
     }
     QPainter& p = Painter();
-    QFont font = p.font();
-    font.setPixelSize(10);  // "-1.23E+04" fits the colour bar of the first layout
-    p.setFont(font);
+    if (!fontSet_) {
+        if (!textFontChosen_) {
+            textFont_ = p.font();
+            textFont_.setPixelSize(10);  // "-1.23E+04" fits the colour bar of the first layout
+            textFontChosen_ = true;
+        }
+        p.setFont(textFont_);
+        fontSet_ = true;
+    }
     UsePen(fore_, 1);
-    const QFontMetrics metrics(font);
-    p.drawText(QPoint(PixelOf(at.x()), PixelOf(at.y()) + metrics.ascent()),
-               QString::fromStdString(text));
+    constexpr std::size_t kLaidOutLimit = 512;
+    if (laidOut_.size() >= kLaidOutLimit) {
+        laidOut_.clear();
+    }
+    auto [entry, added] = laidOut_.try_emplace(text);
+    if (added) {
+        entry->second.setText(QString::fromStdString(text));
+        entry->second.setTextFormat(Qt::PlainText);
+        entry->second.prepare(QTransform(), textFont_);
+    }
+    p.drawStaticText(QPoint(PixelOf(at.x()), PixelOf(at.y())), entry->second);
 }
 
 }  // namespace vost

@@ -7,10 +7,15 @@
 // the image edges). Lines are clipped before they reach the painter, so far-away or huge
 // coordinates cost nothing; primitives with non-finite coordinates, and everything drawn
 // while the scale is degenerate (left = right or top = bottom), are skipped.
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
 #include <QTransform>
+
+#include <string>
+#include <unordered_map>
 
 #include "view/DrawingSurface.h"
 
@@ -71,6 +76,12 @@ class QImageSurface : public DrawingSurface {
     mutable QPainter painter_;
     mutable bool painting_ = false;
     bool penSet_ = false;
+    bool fontSet_ = false;  // the painter has textFont_
+    QFont textFont_;
+    bool textFontChosen_ = false;
+    // Laid-out texts: the colour bar prints the same caption and, once a run settles, the same
+    // level labels at every step, and laying out text costs more than drawing it.
+    std::unordered_map<std::string, QStaticText> laidOut_;
     Rgb penColor_;
     int penWidth_ = 1;
     int width_ = 0, height_ = 0;  // of image_
