@@ -52,26 +52,17 @@ ClickResult FreedomSet(ModelState& m, Single x, Single y) {
     if (pick.refusal) {
         return result;
     }
-    const int n = pick.node;
-    switch (m.mouseMode) {
-        case mode::kFixX:
-            m.nodeFix(n, 1) = 1;
-            m.nodeFix(n, 2) = 0;
-            break;
-        case mode::kFixY:
-            m.nodeFix(n, 1) = 0;
-            m.nodeFix(n, 2) = 1;
-            break;
-        case mode::kFixXY:
-            m.nodeFix(n, 1) = 1;
-            m.nodeFix(n, 2) = 1;
-            break;
-        case mode::kFree:
-            m.nodeFix(n, 1) = 0;
-            m.nodeFix(n, 2) = 0;
-            break;
-        default:
-            break;  // a mode above 14 writes nothing
+    // Both directions are written: the tool's support replaces the node's old one.
+    struct Support {
+        Integer mode, fixX, fixY;
+    };
+    constexpr Support kSupports[] = {
+        {mode::kFixX, 1, 0}, {mode::kFixY, 0, 1}, {mode::kFixXY, 1, 1}, {mode::kFree, 0, 0}};
+    for (const Support& support : kSupports) {
+        if (support.mode == m.mouseMode) {
+            m.nodeFix(pick.node, 1) = support.fixX;
+            m.nodeFix(pick.node, 2) = support.fixY;
+        }
     }
     result.redraw = true;
     return result;
