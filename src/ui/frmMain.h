@@ -2,6 +2,7 @@
 // The main window: the one model of the process, the canvas and colour bar, the status and
 // read-out labels, the optimisation timer and the menu bar. It maps menu commands and canvas
 // events to the core operations and carries out what they return.
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -160,6 +161,12 @@ class frmMain : public QMainWindow {
     QPointer<frmOptimization> frmOptimization_;
     bool runPointer_ = false;  // the busy pointer that Automatic_Start switched on
     bool stepping_ = false;
+    // During an automatic run the maps are drawn into the retained images at every step, but
+    // shown on the screen at most every kRunRepaintMs: a step of a small model is quicker than
+    // a repaint. The last map is shown when the run stops.
+    QElapsedTimer lastRunRepaint_;
+    bool runRepaintPending_ = false;
+    void RepaintMaps();
     int notConvergedCount_ = 0;  // steps of the current run whose iteration did not converge
     Integer notConvergedFirst_ = 0;
 };

@@ -27,7 +27,8 @@ namespace vost {
 
 namespace {
 
-constexpr int kRunInterval = 1;  // ms: ticks follow each other as fast as they are delivered
+constexpr int kRunInterval = 1;       // ms: ticks follow each other as fast as they are delivered
+constexpr qint64 kRunRepaintMs = 15;  // about the refresh of a screen
 
 // The warning of an unconverged analysis, once for the whole run.
 std::string RunNotConvergedText(int count, Integer first) {
@@ -95,6 +96,9 @@ void frmMain::StopAutomatic(StopReport report) {
     model_.autoRun = kFalse;
     tmrOpt_->stop();
     tmrOpt_->setInterval(0);
+    if (runRepaintPending_) {
+        RepaintMaps();
+    }
     ReleaseRunPointer();
     const int count = notConvergedCount_;
     notConvergedCount_ = 0;
@@ -128,9 +132,20 @@ std::optional<Message> frmMain::PaintImageMap() {
     } catch (const std::exception& error) {
         failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
     }
+    if (model_.autoRun == kTrue && lastRunRepaint_.isValid() &&
+        lastRunRepaint_.elapsed() < kRunRepaintMs) {
+        runRepaintPending_ = true;
+    } else {
+        RepaintMaps();
+    }
+    return failure;
+}
+
+void frmMain::RepaintMaps() {
     picCanvas_->update();
     picColorBar_->update();
-    return failure;
+    lastRunRepaint_.start();
+    runRepaintPending_ = false;
 }
 
 void frmMain::DrawImageMap() {
