@@ -15,7 +15,11 @@ std::string StepStatusText(Double volume, Integer step) {
     return AnalysisStatusText(volume) + "     " + FormatWhole(step) + "step";
 }
 
-std::optional<Message> AnalysisCommandOutcome::message() const {
+namespace {
+
+// What to tell the user of a command that was refused or whose analysis failed.
+std::optional<Message> FailureMessage(const std::optional<Message>& refusal,
+                                      const AnalysisOutcome& analysis) {
     if (refusal) {
         return refusal;
     }
@@ -25,14 +29,14 @@ std::optional<Message> AnalysisCommandOutcome::message() const {
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<Message> AnalysisCommandOutcome::message() const {
+    return FailureMessage(refusal, analysis);
+}
+
 std::optional<Message> StepOutcome::message() const {
-    if (refusal) {
-        return refusal;
-    }
-    if (!analysis.completed()) {
-        return analysis.message();
-    }
-    return std::nullopt;
+    return FailureMessage(refusal, analysis);
 }
 
 AnalysisCommandOutcome RunAnalysisCommand(ModelState& model) {
