@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "fea/Assembly.h"
 #include "fea/ConjugateGradient.h"
 #include "fea/Displacements.h"
 #include "fea/ElementStiffness.h"
+#include "fea/LooseParts.h"
+#include "fea/MatrixProducts.h"
 #include "fea/Numbering.h"
 #include "fea/Stresses.h"
 #include "model/VectorState.h"
@@ -95,6 +99,7 @@ struct Results {
     Array2<Double> nodeDisp;
     StressField stresses;
     Double volume = 0;
+    UnheldCells unheld;
 };
 
 void Commit(ModelState& m, Results& res) {
@@ -103,6 +108,7 @@ void Commit(ModelState& m, Results& res) {
     m.system = std::move(res.system);
     m.nodeDisp = std::move(res.nodeDisp);
     m.cellStress = std::move(res.stresses.cellStress);
+    m.cellUnheld = std::move(res.unheld.flags);
     m.stressMax = res.stresses.stressMax;
     m.stressMin = res.stresses.stressMin;
     m.stressAvg = res.stresses.stressAvg;
@@ -164,10 +170,15 @@ AnalysisOutcome Analyse(ModelState& m) {
         return Failed(AnalysisFailure::NonFiniteResult, solved.iterations);
     }
 
-    Commit(m, res);
     AnalysisOutcome outcome;
-    outcome.converged = solved.status == SolverOutcome::Status::Converged;
+    std::vector<Double> product;
+    outcome.residual = TrueRelativeResidual(sys, product);
+    outcome.converged =
+        solved.status == SolverOutcome::Status::Converged && outcome.residual <= kResidualBound;
     outcome.iterations = solved.iterations;
+    res.unheld = FindUnheldCells(m);
+    outcome.unheldCells = res.unheld.count;
+    Commit(m, res);
     return outcome;
 }
 
@@ -209,17 +220,34 @@ std::string FailureText(AnalysisFailure failure) {
 }
 
 std::string NotConvergedText() {
-    return "反復計算が収束しませんでした。結果は信頼できません。"
+    return "解析の反復計算が収束しませんでした。結果は信頼できません。\n"
            "構造が剛体移動しないように拘束されているか、"
            "角の節点だけでつながった部分がないか確認してください。";
+}
+
+std::string UnheldCellsText(int count) {
+    return "どの拘束にもつながっていない要素が " + std::to_string(count) +
+           " 個あります (図に×印で示します)。角の節点だけでつながった部分も"
+           "つながっていないものとみなします。これらの要素の結果は信頼できません。";
+}
+
+std::string UnreliableText(const AnalysisOutcome& outcome) {
+    std::string text;
+    if (!outcome.converged) {
+        text = NotConvergedText();
+    }
+    if (outcome.unheldCells > 0) {
+        text += (text.empty() ? "" : "\n") + UnheldCellsText(outcome.unheldCells);
+    }
+    return text;
 }
 
 Message AnalysisOutcome::message() const {
     if (!completed()) {
         return Warning(FailureText(failure));
     }
-    if (!converged) {
-        return Warning(NotConvergedText());
+    if (!reliable()) {
+        return Warning(UnreliableText(*this));
     }
     return {};
 }

@@ -9,6 +9,13 @@
 namespace vost {
 
 inline constexpr Double kSolverTolerance = 1e-6;
+// Bound on the true relative residual |F - K x| / |F| of a solution that counts as converged.
+// The iteration stops at 1e-6 on its recursively updated residual; for a structure that is
+// held, the true one stays within a few times that (rounding of the recursion), while a
+// mechanism that the pivot floor let "converge" leaves values near 1 or far above. Three
+// orders of magnitude above the tolerance keeps every sound result on the right side with a
+// wide margin and still flags any solution that does not carry its load.
+inline constexpr Double kResidualBound = 1e-3;
 
 // Why an analysis could not be completed. Each has its own Japanese text (FailureText) so
 // that the window can tell the user what to mend.
@@ -27,25 +34,39 @@ enum class AnalysisFailure {
 
 struct AnalysisOutcome {
     AnalysisFailure failure = AnalysisFailure::None;
-    bool converged = false;  // the iteration met its test
-    int iterations = 0;      // iterations run
+    // The iteration met its test and the solution's true residual is within kResidualBound.
+    bool converged = false;
+    int iterations = 0;     // iterations run
+    double residual = 0.0;  // |F - K x| / |F| of the solution, once the solve has finished
+    int unheldCells = 0;    // material cells of parts that no support holds (FindUnheldCells)
 
     bool completed() const { return failure == AnalysisFailure::None; }
-    // Title "警告". For a failure, its reason; for a completed analysis whose iteration did
-    // not converge, a warning that the results are unreliable; otherwise empty.
+    // A result to be trusted: completed, converged, and every part held by a support. Loose
+    // cells make a converged solve unreliable too: their rigid-body motion is not fixed by
+    // anything, so their displacements and stresses, and what the rule does with them, are
+    // arbitrary.
+    bool reliable() const { return completed() && converged && unheldCells == 0; }
+    // Title "警告". For a failure, its reason; for a completed analysis that is not reliable,
+    // what is wrong (not converged, the count of loose cells); otherwise empty.
     Message message() const;
 };
 
 // Japanese text of a failure reason (empty for None).
 std::string FailureText(AnalysisFailure failure);
-// Japanese text for a completed analysis whose iteration did not meet its test.
+// The one Japanese text for a completed analysis that did not converge.
 std::string NotConvergedText();
+// The Japanese text for `count` (> 0) material cells that no support holds.
+std::string UnheldCellsText(int count);
+// What a completed but unreliable analysis tells the user: NotConvergedText when it did not
+// converge, then UnheldCellsText when it has loose cells; empty for a reliable one.
+std::string UnreliableText(const AnalysisOutcome& outcome);
 
 // Runs one analysis on the node activity left by the last ActivateNodes: element stiffness,
 // numbering (nodeDof, elementDof), assembly, loads, compression, ICCG, displacements,
-// stresses, volume. On success it sets elementStiffness, system, dofCount, nodeDisp,
-// cellStress, stressMax/Min/Avg and volume. On failure those are left exactly as they were
-// (only nodeDof and elementDof may have been renumbered).
+// stresses, volume, then the true residual and the loose parts. On success it sets
+// elementStiffness, system, dofCount, nodeDisp, cellStress, cellUnheld, stressMax/Min/Avg and
+// volume. On failure those are left exactly as they were (only nodeDof and elementDof may have
+// been renumbered). Neither check changes a number of the results.
 AnalysisOutcome RunAnalysis(ModelState& model);
 
 }  // namespace vost

@@ -1,5 +1,7 @@
 #include "fea/MatrixProducts.h"
 
+#include <cmath>
+
 namespace vost {
 
 namespace {
@@ -38,6 +40,23 @@ Double MultiplyMatrixDot(const SolverArrays& sys, const Double* x, Double* y) {
         dot += y[i] * x[i];
     }
     return dot;
+}
+
+Double TrueRelativeResidual(const SolverArrays& sys, std::vector<Double>& work) {
+    work.assign(static_cast<std::size_t>(sys.n) + 1, 0.0);
+    MultiplyMatrix(sys, sys.dispVector.data(), work.data());
+    const Double* f = sys.loadVector.data();
+    Double rr = 0.0;
+    Double ff = 0.0;
+    for (int i = 1; i <= sys.n; ++i) {
+        const Double r = f[i] - work[static_cast<std::size_t>(i)];
+        rr += r * r;
+        ff += f[i] * f[i];
+    }
+    if (ff == 0.0) {
+        return std::nan("");
+    }
+    return std::sqrt(rr / ff);
 }
 
 void ApplyPreconditioner(const SolverArrays& sys, const Double* r, Double* z) {

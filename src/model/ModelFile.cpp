@@ -418,6 +418,7 @@ void Commit(ModelState& model, ModelState&& staged, const std::string& path) {
     model.cellState = std::move(staged.cellState);
     model.cellPotential = std::move(staged.cellPotential);
     model.cellStress = std::move(staged.cellStress);
+    model.cellUnheld = std::move(staged.cellUnheld);
     model.nodeXY = std::move(staged.nodeXY);
     model.elementNode = std::move(staged.elementNode);
     model.nodeFix = std::move(staged.nodeFix);

@@ -10,6 +10,7 @@ void ModelState::AllocateMeshArrays() {
     cellState.resize(1, rowCount, 1, colCount);
     cellPotential.resize(1, rowCount, 1, colCount);
     cellStress.resize(0, rowCount + 1, 0, colCount + 1);
+    cellUnheld.resize(1, rowCount, 1, colCount);
     nodeXY.resize(0, nodeCount, 1, 2);
     elementNode.resize(0, elementCount, 1, 4);
     nodeFix.resize(0, nodeCount, 1, 2);
@@ -25,6 +26,7 @@ void ModelState::ClearModelData() {
     domainXMin = domainXMax = domainYMin = domainYMax = 0;
     cellState.fill(0);
     cellStress.fill(0.0);
+    cellUnheld.fill(0);
     for (auto* a : {&nodeXY, &nodeLoad, &nodeDisp}) {
         a->fill(0.0);
     }

@@ -66,6 +66,9 @@ struct ModelState {
     Array2<Integer> cellState;     // (1..rowCount, 1..colCount)
     Array2<Double> cellPotential;  // (1..rowCount, 1..colCount)
     Array2<Double> cellStress;     // (0..rowCount + 1, 0..colCount + 1), zero border, MPa
+    // (1..rowCount, 1..colCount): kTrue for a material cell of a part that no support held in
+    // the last analysis (FindUnheldCells); a result like cellStress.
+    Array2<Flag> cellUnheld;
 
     // Nodes and elements; index 0 exists and holds no node or element.
     Array2<Double> nodeXY;        // (0..nodeCount, 1..2), mm

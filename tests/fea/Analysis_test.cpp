@@ -8,6 +8,7 @@
 #include <set>
 
 #include "fea/FeaModels.h"
+#include "fea/LooseParts.h"
 
 namespace vost {
 namespace {
@@ -74,20 +75,25 @@ TEST(RunAnalysis, UniformTensionGivesTenMegapascalsInEveryCell) {
 struct LooseCase {
     const char* name;
     std::function<ModelState()> build;
+    int unheldCells;
 };
 
 class LooselyHeld : public ::testing::TestWithParam<LooseCase> {};
 
-// A structure that can still move completes with its n + 10 iterations spent and says so.
-TEST_P(LooselyHeld, RunsOutOfIterationsAndReportsIt) {
+// A structure that can still move completes, but its result is not to be trusted: whether
+// the iteration ran out or its recursive residual "converged" on a solution that does not
+// carry the load, the true residual gives it away, and loose parts are counted.
+TEST_P(LooselyHeld, CompletesButIsReportedUnreliable) {
     ModelState m = GetParam().build();
     ActivateNodes(m);
     const AnalysisOutcome outcome = RunAnalysis(m);
     ASSERT_TRUE(outcome.completed()) << outcome.message().text;
-    EXPECT_FALSE(outcome.converged);
-    EXPECT_EQ(outcome.iterations, m.dofCount + 10);
+    EXPECT_FALSE(outcome.converged) << "residual " << outcome.residual;
+    EXPECT_FALSE(outcome.reliable());
+    EXPECT_EQ(outcome.unheldCells, GetParam().unheldCells);
     EXPECT_EQ(outcome.message().title, "警告");
-    EXPECT_EQ(outcome.message().text, NotConvergedText());
+    EXPECT_EQ(outcome.message().text, UnreliableText(outcome));
+    EXPECT_EQ(outcome.message().text.rfind(NotConvergedText(), 0), 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,14 +108,56 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                       Load(m, 25, 100, 30);
                       return m;
-                  }},
+                  },
+                  4},
+        // One cell pinned at one node and loaded at the opposite corner: the pivot floor
+        // lets the recursive residual meet its test on displacements of about 1e10 mm.
+        LooseCase{"PinnedAtASingleNode",
+                  [] {
+                      ModelState m = Domain(1, 1);
+                      FillCells(m, cell::kDesign);
+                      Fix(m, 1, true, true);
+                      Load(m, 4, 100, -100);
+                      return m;
+                  },
+                  0},
         LooseCase{"NoSupportAtAll",
                   [] {
                       ModelState m = TensionPlate();
                       m.nodeFix.fill(0);
                       return m;
-                  }}),
+                  },
+                  48}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An unloaded part that hangs by a corner: the system is singular but consistent, so the
+// iteration converges and the true residual is small; the loose cells alone make the result
+// unreliable, and they are stored with the results.
+TEST(RunAnalysis, ConvergedWithALooseUnloadedPartIsUnreliable) {
+    ModelState m = FromPicture({"...1", "111.", "111."});
+    for (int j = 1; j <= 4; ++j) {
+        Fix(m, Node(m, 1, j), true, true);
+    }
+    Load(m, Node(m, 4, 2), 0, -100);
+    ActivateNodes(m);
+    const AnalysisOutcome outcome = RunAnalysis(m);
+    ASSERT_TRUE(outcome.completed()) << outcome.message().text;
+    EXPECT_TRUE(outcome.converged) << "residual " << outcome.residual;
+    EXPECT_EQ(outcome.unheldCells, 1);
+    EXPECT_FALSE(outcome.reliable());
+    EXPECT_EQ(outcome.message(), Warning(UnheldCellsText(1)));
+    EXPECT_EQ(m.cellUnheld(3, 4), kTrue);
+    EXPECT_EQ(m.cellUnheld(2, 3), kFalse);
+}
+
+TEST(RunAnalysis, AHeldStructureIsReliableWithATrueResidualNearTheTolerance) {
+    ModelState m = TensionPlate();
+    const AnalysisOutcome outcome = RunAnalysis(m);
+    EXPECT_TRUE(outcome.reliable());
+    EXPECT_LE(outcome.residual, 10 * kSolverTolerance);
+    EXPECT_EQ(outcome.unheldCells, 0);
+    EXPECT_FALSE(HasUnheldCells(m, m.cellUnheld));
+}
 
 // Everything a failed analysis must leave as the last good one left it.
 struct Snapshot {

@@ -9,6 +9,8 @@
 
 #include "ExampleModels.h"
 #include "TestFiles.h"
+#include "UnreliableModels.h"
+#include "model/ModelFile.h"
 
 namespace vost {
 namespace {
@@ -99,7 +101,7 @@ TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
         const int number = k == 0 ? 0 : k - 1;
         const auto& line = out[static_cast<std::size_t>(k)];
         EXPECT_EQ(line.rfind("step=" + std::to_string(number) + " volume=", 0), 0u) << line;
-        EXPECT_NE(line.find(" converged=yes"), std::string::npos) << line;
+        EXPECT_NE(line.find(" converged=yes unheld=0"), std::string::npos) << line;
         EXPECT_EQ(history[static_cast<std::size_t>(k + 1)].rfind(std::to_string(number) + ",", 0),
                   0u);
     }
@@ -135,6 +137,40 @@ TEST_F(BatchTest, PotentialMapAndNoStepsGiveOnlyTheAnalysis) {
     EXPECT_EQ(Lines(Slurp(Path("h.txt"))).size(), 2u);
     EXPECT_EQ(PngSize(Path("p.png")).first, 442);
 }
+
+// Structures that complete but cannot be trusted: every line says so, by converged=no or by
+// its count of loose cells, and the run still ends normally.
+struct UnreliableCase {
+    const char* name;
+    ModelState (*build)();
+    const char* converged;
+    int unheld;
+};
+
+class UnreliableRunTest : public BatchTest, public ::testing::WithParamInterface<UnreliableCase> {};
+
+TEST_P(UnreliableRunTest, EveryLineSaysWhyItCannotBeTrusted) {
+    const std::string model = Path("case.model");
+    ASSERT_FALSE(WriteModelFile(GetParam().build(), model).has_value());
+    const RunResult run = Batch({model, "--steps", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto out = Lines(run.out);
+    ASSERT_EQ(out.size(), 3u);
+    const std::string verdict = std::string(" converged=") + GetParam().converged +
+                                " unheld=" + std::to_string(GetParam().unheld);
+    for (const auto& line : out) {
+        EXPECT_EQ(line.substr(line.size() - verdict.size()), verdict) << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, UnreliableRunTest,
+    ::testing::Values(UnreliableCase{"PinnedAtOneNode", unreliable::PinnedAtOneNode, "no", 0},
+                      UnreliableCase{"HingedBlocks", unreliable::HingedBlocks, "no",
+                                     unreliable::kHingedLooseCells},
+                      UnreliableCase{"LooseBlock", unreliable::HeldBeamWithALooseBlock, "yes",
+                                     unreliable::kLooseBlockCells}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, HelpPrintsTheUsage) {
     const RunResult run = Batch({"--help"});

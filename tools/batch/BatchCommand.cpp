@@ -106,7 +106,7 @@ std::string ResultLine(const ModelState& m, Integer step, const AnalysisOutcome&
     return "step=" + std::to_string(step) + " volume=" + ShortestText(m.volume) +
            " max=" + ShortestText(m.stressMax) + " avg=" + ShortestText(m.stressAvg) +
            " min=" + ShortestText(m.stressMin) + " iterations=" + std::to_string(a.iterations) +
-           " converged=" + Yes(a.converged);
+           " converged=" + Yes(a.converged) + " unheld=" + std::to_string(a.unheldCells);
 }
 
 class ProgressBar {
@@ -225,7 +225,13 @@ std::string Usage() {
            "\n"
            "Reads the model, analyses it as the FEA command does (step counter 0, potentials\n"
            "reset), then runs N optimisation steps (default 0). Prints one line per analysis:\n"
-           "  step=K volume=V max=A avg=B min=C iterations=I converged=yes|no\n"
+           "  step=K volume=V max=A avg=B min=C iterations=I converged=yes|no unheld=U\n"
+           "converged=no: the iteration did not meet its test, or the true residual\n"
+           "|F - K x| / |F| of its solution is above 1e-3 (a structure that can move).\n"
+           "unheld=U: material cells of parts that no support holds (joined to a support\n"
+           "only through corner nodes, or not at all); their results mean nothing, and\n"
+           "the image marks them with a cross. A line is reliable when converged=yes and\n"
+           "unheld=0.\n"
            "\n"
            "  --history FILE   the iteration history (header, the analysis, one line a step)\n"
            "  --nodes FILE     node,x,y,u,v after the last step\n"
