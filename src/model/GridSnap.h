@@ -19,14 +19,12 @@ inline Single SnapDown(Single v, Single size) {
     return static_cast<Single>(std::floor(v / size)) * size;
 }
 
-// (snapped - edge) / size + 1, rounded half to even; nullopt when it does not fit an Integer.
+// round((snapped - edge) / size + 1), halves to even; nullopt when it does not fit an Integer.
+// The 1 is added before rounding: after the element size changed under an existing domain
+// the quotient can be exactly k + 0.5, and round(q) + 1 would then pick the other neighbour.
 inline std::optional<Integer> GridIndexFrom(Single snapped, Single edge, Single size) {
-    const Single steps = (snapped - edge) / size;
-    const auto index = ToInteger(RoundHalfEven(steps));
-    if (!index || *index == kIntegerMax) {
-        return std::nullopt;
-    }
-    return static_cast<Integer>(*index + 1);
+    const Single index = (snapped - edge) / size + 1.0F;
+    return ToInteger(index);
 }
 
 }  // namespace vost

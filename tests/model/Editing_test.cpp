@@ -123,6 +123,37 @@ TEST(StaleDomain, PicksOutsideTheArraysAreRefused) {
     EXPECT_EQ(n.nodeFix(2, 1), 1);
 }
 
+// Domain x 100..700 built with 100 mm cells, then the element size set to 200: grid lines
+// now lie half-way between the mesh columns, so (g - domainXMin) / elementSize is k + 0.5.
+// The index is round(q + 1), halves to even, which differs from round(q) + 1 exactly there.
+struct HalfStepCase {
+    Single x;
+    Integer column;  // of the cell pick and of the node pick alike
+};
+
+class HalfStepIndexTest : public ::testing::TestWithParam<HalfStepCase> {};
+
+TEST_P(HalfStepIndexTest, IndexIsRoundedAfterAddingOne) {
+    ModelState m;
+    DesignDomainSet(m, 100, 0);
+    DesignDomainSet(m, 700, 300);
+    m.elementSize = 200;
+    m.clickStage = 0;
+    AddDesignElements(m, GetParam().x + 10, 10);  // snaps down to x
+    AddDesignElements(m, GetParam().x + 10, 10);
+    EXPECT_EQ(CountState(m, cell::kDesign), 1);
+    EXPECT_EQ(m.cellState(1, GetParam().column), cell::kDesign);
+
+    const NodePick pick = PickNode(m, GetParam().x - 10, 0);  // snaps to the nearest x
+    EXPECT_FALSE(pick.refusal.has_value());
+    EXPECT_EQ(pick.node, GetParam().column);  // bottom row: node number = grid column
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, HalfStepIndexTest,
+                         ::testing::Values(HalfStepCase{200, 2},    // q 0.5: 1.5 -> 2
+                                           HalfStepCase{400, 2},    // q 1.5: 2.5 -> 2
+                                           HalfStepCase{600, 4}));  // q 2.5: 3.5 -> 4
+
 struct SnapCase {
     Single x, y;
     int node;  // 0: refused

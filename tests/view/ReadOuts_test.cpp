@@ -120,6 +120,15 @@ TEST(ReadOutTexts, CellStateIsNotLookedAt) {
     EXPECT_EQ(neuronValue(m, -250, -50).readout, "1,1   Potential = 11");
 }
 
+// With the element size doubled after the setup the quotients are exactly 0.5: the index is
+// round(0.5 + 1) = 2, not round(0.5) + 1 = 1.
+TEST(ReadOutTexts, HalfStepIndexIsRoundedAfterAddingOne) {
+    ModelState m = ReadOutModel();
+    m.elementSize = 200;
+    EXPECT_EQ(stressValue(m, -90, 10).readout, "2,2   stress = 22MPa");
+    EXPECT_EQ(loadValue(m, -210, 10).readout, "Px = 9N  Py = 0N");  // column 2, row 2
+}
+
 struct StaleCase {
     const char* name;
     std::function<void(ModelState&)> stale;
