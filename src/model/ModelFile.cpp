@@ -392,10 +392,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
     staged.stressTarget = in.ReadSingle();
     staged.epsilon = in.ReadInteger();
     staged.lambda = in.ReadSingle();
-    if (!in.AtEnd()) {
-        throw ReadFailure{"最後のレコード (第" + std::to_string(record) +
-                          "レコード) の後に余分なデータがあります。"};
-    }
+    // Whatever follows the last record is not read: the file holds nothing more that the
+    // model needs.
 }
 
 // Moves what the file stores from `staged` into `model`; cannot fail.

@@ -79,12 +79,6 @@ std::optional<Message> ReadText(const std::string& text) {
     return ReadModelFile(m, file.string());
 }
 
-std::string SavedDomain() {
-    std::string text;
-    EXPECT_FALSE(FormatModelFile(Domain(), text));
-    return text;
-}
-
 struct MessageCase {
     const char* name;
     std::function<std::optional<Message>()> run;
@@ -164,9 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"ReadWordForANumber", [] { return ReadText("2000,100,half,0.5\r\n"); },
                     "データ読込",
                     std::string(kFile) + "第1レコード (1行目)の値 \"half\" は数値ではありません。"},
-        MessageCase{
-            "ReadTrailingData", [] { return ReadText(SavedDomain() + "1\r\n"); }, "データ読込",
-            std::string(kFile) + "最後のレコード (第127レコード) の後に余分なデータがあります。"},
         MessageCase{"SaveIntoMissingFolder",
                     [] { return WriteModelFile(Domain(), "/nonexistent/folder/a.model"); },
                     "データ読込",

@@ -340,9 +340,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "倍精度"},
         DamagedFile{"SingleOverflow", "         200,      100", "         1E39,     100", "単精度"},
         DamagedFile{"ZeroWidth", "         2000,", "         0,", "areaWidth"},
-        DamagedFile{"NegativeElementSize", "2000,     100,", "2000,     -100,", "elementSize"},
-        DamagedFile{"ExtraRecordsAtTheEnd", "0.05\r\n", "0.05\r\n         7\r\n", "余分"}),
+        DamagedFile{"NegativeElementSize", "2000,     100,", "2000,     -100,", "elementSize"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The reader stops after the last record: extra records, words, a cut-off record or bytes
+// that are no text at all after it are not looked at, and the model is read as without them.
+TEST_F(ModelFileTest, TextAfterTheLastRecordIsIgnored) {
+    const std::string tails[] = {"         7\r\n", "notes: first try\r\n", "1,,\r\n2000, 1",
+                                 std::string("\0\xff\x1a junk", 10)};
+    for (const std::string& tail : tails) {
+        const std::string path = Path("tail.model");
+        Spit(path, kWorkedExampleText + tail);
+        ModelState m;
+        ASSERT_FALSE(ReadModelFile(m, path).has_value()) << tail;
+        EXPECT_EQ(Stored(m), kWorkedExampleText) << tail;
+    }
+    // On the last record's own line the value must still be a number.
+    std::string text = kWorkedExampleText;
+    text.replace(text.rfind("0.05"), 4, "0.05x");
+    Spit(Path("tail.model"), text);
+    ModelState m;
+    EXPECT_TRUE(ReadModelFile(m, Path("tail.model")).has_value());
+}
 
 TEST_F(ModelFileTest, ReaderToleratesLineEndsBlanksLeadingPointsAndExponents) {
     // LF only, values split over lines and packed together, tabs, a leading point, exponents
