@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/FileReplacement.h"
 #include "model/NumberText.h"
 
 namespace vost {
@@ -432,11 +432,6 @@ void Commit(ModelState& model, ModelState&& staged, const std::string& path) {
     model.modelFilePath = path;
 }
 
-std::string TemporaryPathFor(const std::string& path) {
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    return path + ".saving-" + std::to_string(stamp);
-}
-
 }  // namespace
 
 std::string BuildModelFilePath(const std::string& directory, const std::string& fileName) {
@@ -495,46 +490,33 @@ std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
 }
 
 std::optional<Message> WriteModelFile(const ModelState& model, const std::string& path) {
+    // The whole text first: a model that cannot be written fails before the file is touched.
     std::string text;
     if (auto failure = FormatModelFile(model, text)) {
         return failure;
     }
-    std::error_code ec;
-    const fs::path target(path);
-    const auto status = fs::status(target, ec);
-    const bool exists = fs::exists(status);
-    if (exists && !fs::is_regular_file(status)) {
-        return FileMessage("ファイルではありません: " + path);
+    const ReplaceResult result = ReplaceFileContents(path, text);
+    if (!result.failure) {
+        return std::nullopt;
     }
-    if (exists) {
-        // A write-protected file stays protected: the rename below would bypass that.
-        std::FILE* probe = std::fopen(path.c_str(), "rb+");
-        if (probe == nullptr) {
+    switch (*result.failure) {
+        case ReplaceFailure::NotAFile:
+            return FileMessage("ファイルではありません: " + path);
+        case ReplaceFailure::LinkLoop:
+            return FileMessage("シンボリックリンクをたどれません (循環しています): " + path);
+        case ReplaceFailure::WriteProtected:
             return FileMessage("ファイルに書き込めません (書き込み禁止): " + path);
-        }
-        std::fclose(probe);
+        case ReplaceFailure::CannotCreate:
+            return FileMessage("ファイルを作成できません: " + path);
+        case ReplaceFailure::LeftIncomplete:
+            return FileMessage(
+                "ファイルへの書き込みが途中で失敗しました。このファイルは不完全です。"
+                "モデルはそのままですので、もう一度保存してください: " +
+                path);
+        case ReplaceFailure::NotWritten:
+            break;
     }
-
-    const std::string temporary = TemporaryPathFor(path);
-    std::FILE* f = std::fopen(temporary.c_str(), "wbx");
-    if (f == nullptr) {
-        return FileMessage("ファイルを作成できません: " + path);
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && exists) {
-        fs::permissions(temporary, status.permissions(), ec);  // keep the file's permissions
-    }
-    if (ok) {
-        fs::rename(temporary, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temporary, ec);
-        return FileMessage("ファイルを書き込めませんでした: " + path);
-    }
-    return std::nullopt;
+    return FileMessage("ファイルを書き込めませんでした: " + path);
 }
 
 std::optional<Message> ParseModelFile(ModelState& model, const std::string& text,

@@ -23,9 +23,10 @@ std::string BuildModelFilePath(const std::string& directory, const std::string& 
 // non-finite number or whose arrays do not match its counts.
 std::optional<Message> FormatModelFile(const ModelState& model, std::string& text);
 
-// Writes the model to a temporary file beside `path` and renames it over `path` only once
-// everything was written and flushed, so a failed save leaves an existing file as it was.
-// An existing file that cannot be written (write-protected) is refused, not replaced.
+// Builds the whole text, then writes it over `path` as ReplaceFileContents does: through a
+// symbolic link to the file it names, keeping an existing file's permissions and owner, by
+// a temporary file renamed over it (a failed save leaves the old file as it was), or in
+// place when the folder refuses the temporary file. A write-protected file is refused.
 std::optional<Message> WriteModelFile(const ModelState& model, const std::string& path);
 
 // Reads the file into a new model aside and replaces the mesh, cell states, supports, loads,
