@@ -436,6 +436,9 @@ void Commit(ModelState& model, ModelState&& staged, const std::string& path) {
 
 std::string BuildModelFilePath(const std::string& directory, const std::string& fileName) {
     constexpr char separator = static_cast<char>(fs::path::preferred_separator);
+    if (fs::path(fileName).is_absolute()) {
+        return fileName;
+    }
     if (!directory.empty() && (directory.back() == separator || directory.back() == '/')) {
         return directory + fileName;
     }

@@ -15,7 +15,8 @@ namespace vost {
 inline constexpr const char* kModelFileTitle = "データ読込";
 
 // The directory joined with the file name by the platform's separator; no second separator
-// when the directory already ends in one. Nothing else is added (no extension).
+// when the directory already ends in one. Nothing else is added (no extension). A file name
+// typed as an absolute path is taken as it is.
 std::string BuildModelFilePath(const std::string& directory, const std::string& fileName);
 
 // The text of the file WriteModelFile writes. Real numbers are written in the shortest text

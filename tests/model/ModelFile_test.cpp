@@ -412,7 +412,10 @@ INSTANTIATE_TEST_SUITE_P(
     ModelFile, BuildModelFilePathTest,
     ::testing::Values(JoinCase{"/home/u/models", "a.model", "/home/u/models/a.model"},
                       JoinCase{"/", "a.model", "/a.model"}, JoinCase{"/home/u/", "b", "/home/u/b"},
-                      JoinCase{"/home/u", "", "/home/u/"}));
+                      JoinCase{"/home/u", "", "/home/u/"},
+                      // a typed absolute path is taken as it is; a relative one is joined
+                      JoinCase{"/home/u", "/tmp/x.model", "/tmp/x.model"},
+                      JoinCase{"/home/u", "sub/x.model", "/home/u/sub/x.model"}));
 
 }  // namespace
 }  // namespace vost

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -57,7 +58,9 @@ class BatchTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     RunResult Batch(const std::vector<std::string>& args) const {
-        std::string command = std::string("'") + VOST_BATCH + "'";
+        // As from cron or a container: no runtime folder for Qt, no platform chosen.
+        std::string command =
+            std::string("env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM '") + VOST_BATCH + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }
@@ -87,9 +90,9 @@ TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
     const RunResult run =
         Batch({Example(GetParam().file), "--steps", std::to_string(steps), "--history",
                Path("h.txt"), "--nodes", Path("n.csv"), "--cells", Path("c.csv"), "--image",
-               Path("map.png"), "--colorbar", Path("bar.png")});
+               Path("map.png"), "--colorbar", Path("bar.png"), "--save", Path("s.model")});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err.find("steps/s"), std::string::npos);  // no progress bar off a terminal
+    EXPECT_EQ(run.err, "");  // nothing from Qt either, and no progress bar off a terminal
 
     // One line for the analysis and one per step, numbered as the history numbers them.
     const auto out = Lines(run.out);
@@ -124,6 +127,15 @@ TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
 
     EXPECT_EQ(PngSize(Path("map.png")), std::make_pair(442, 372));
     EXPECT_EQ(PngSize(Path("bar.png")), std::make_pair(97, 372));
+
+    // The saved model holds the cells after the last step.
+    ModelState saved;
+    ASSERT_FALSE(ReadModelFile(saved, Path("s.model")).has_value());
+    for (std::size_t k = 1; k < cells.size(); ++k) {
+        int row = 0, col = 0, state = 0;
+        ASSERT_EQ(std::sscanf(cells[k].c_str(), "%d,%d,%d", &row, &col, &state), 3);
+        EXPECT_EQ(saved.cellState(row, col), state) << cells[k];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunTest, ::testing::ValuesIn(examples::All()),
@@ -246,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"DamagedModel", {VOST_TEST_DATA "/damaged.model"}, "第5レコード"},
         UsageCase{"NodesNotWritable", {"@", "--nodes", "%no/such/dir/n.csv"}, "cannot write"},
         UsageCase{"HistoryNotWritable", {"@", "--history", "%no/such/h.txt"}, "History"},
-        UsageCase{"ImageNotWritable", {"@", "--image", "%no/such/map.png"}, "cannot write"}),
+        UsageCase{"ImageNotWritable", {"@", "--image", "%no/such/map.png"}, "cannot write"},
+        UsageCase{"SaveWithoutValue", {"@", "--save"}, "needs a value"},
+        UsageCase{"SaveNotWritable", {"@", "--save", "%no/such/s.model"}, "cannot save"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -355,6 +356,49 @@ class TestFiles : public QObject {
         QVERIFY(window.canvasSurface().image() == canvas.image());
         QFile::remove(Path("History.tmp"));
     }
+
+#ifdef VOST_BATCH
+    // vost-batch --save writes, byte for byte, what the window saves after the same analysis
+    // and steps, so a headless run opens in the window as if it had been made there.
+    void batchSavesAsTheWindowDoes() {
+        const int steps = 12;
+        MainWindowDriver driver;
+        QVERIFY(driver.WithDialog("mnuOpen", [](QDialog* dialog) {
+            auto* files = static_cast<frmFileDialog*>(dialog);
+            QVERIFY(files->setDirPath(QStringLiteral(VOST_EXAMPLES)));
+            MainWindowDriver::Type(MainWindowDriver::Child<QLineEdit>(dialog, "txtFileName"),
+                                   "simply-supported-beam.model");
+            MainWindowDriver::Child<QPushButton>(dialog, "cmdOpen")->click();
+        }));
+        driver.action("mnuStressAnalysis")->trigger();
+        driver.action("mnuOptimization")->trigger();
+        auto* run = driver.window->findChild<frmOptimization*>();
+        QVERIFY(run != nullptr);
+        for (int k = 0; k < steps; ++k)
+            MainWindowDriver::Child<QPushButton>(run, "cmdManual")->click();
+        QCOMPARE(int(driver.model().stepCount), steps);
+        QVERIFY(driver.WithDialog("mnuSave", [this](QDialog* dialog) {
+            MainWindowDriver::Type(MainWindowDriver::Child<QLineEdit>(dialog, "txtFileName"),
+                                   Path("window-run.model"));
+            MainWindowDriver::Child<QPushButton>(dialog, "cmdSave")->click();
+        }));
+        QVERIFY(capture_->messages.empty());
+
+        QProcess batch;
+        batch.start(QStringLiteral(VOST_BATCH),
+                    {QStringLiteral(VOST_EXAMPLES "/simply-supported-beam.model"),
+                     QStringLiteral("--steps"), QString::number(steps), QStringLiteral("--save"),
+                     Path("batch-run.model")});
+        QVERIFY(batch.waitForFinished(60000));
+        QCOMPARE(batch.exitCode(), 0);
+        QFile window(Path("window-run.model"));
+        QFile headless(Path("batch-run.model"));
+        QVERIFY(window.open(QIODevice::ReadOnly) && headless.open(QIODevice::ReadOnly));
+        const QByteArray saved = window.readAll();
+        QVERIFY(!saved.isEmpty());
+        QCOMPARE(headless.readAll(), saved);
+    }
+#endif
 
     // A failed open from the window: the message, the dialog still open, the model, menus and
     // drawing as they were.

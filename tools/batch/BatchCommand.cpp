@@ -1,4 +1,5 @@
 #include "BatchCommand.h"
+#include "PrivateRuntimeFolder.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -16,6 +17,7 @@
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 #include "view/ContourMaps.h"
+#include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
@@ -26,7 +28,7 @@ namespace {
 struct Options {
     std::string model;
     int steps = 0;
-    std::string history, nodes, cells, image, colorbar;
+    std::string history, nodes, cells, image, colorbar, save;
     bool potentialMap = false;
     bool help = false;
 };
@@ -74,6 +76,8 @@ Options Parse(const std::vector<std::string>& args) {
             o.image = value();
         } else if (a == "--colorbar") {
             o.colorbar = value();
+        } else if (a == "--save") {
+            o.save = value();
         } else if (a == "--map") {
             const std::string& map = value();
             if (map != "stress" && map != "potential") {
@@ -184,7 +188,8 @@ int Pixels(int units) {
 }
 
 // The chosen map on a canvas of the main window's first layout; QtGui needs an application
-// object for its fonts, made on the offscreen platform unless one is chosen.
+// object for its fonts, made on the offscreen platform unless one is chosen, with a runtime
+// folder of its own when the session has none.
 std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -192,6 +197,7 @@ std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
     static int argc = 1;
     static char name[] = "vost-batch";
     static char* argv[] = {name, nullptr};
+    PrivateRuntimeFolder runtime;
     std::unique_ptr<QGuiApplication> app;
     if (QGuiApplication::instance() == nullptr) {
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -216,12 +222,28 @@ std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
     return std::nullopt;
 }
 
+// The model file the window would save after reading the model, drawing it at its first
+// size and running the same steps: the drawn grid gives the origin ratios that the file
+// stores, so they are taken from a drawing of that size (on a copy, so that the image
+// written later is drawn from the ratios as read).
+std::optional<Message> SaveAsTheWindowDoes(const ModelState& m, const std::string& path) {
+    ModelState shown = m;
+    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
+    RefreshView(shown, canvas, layout.canvasWidth, layout.canvasHeight);
+    if (DrawCanvas(shown, canvas)) {
+        shown.originRatioX = m.originRatioX;  // not drawable: the window keeps them too
+        shown.originRatioY = m.originRatioY;
+    }
+    return WriteModelFile(shown, path);
+}
+
 }  // namespace
 
 std::string Usage() {
     return "usage: vost-batch MODEL.model [--steps N] [--history FILE] [--nodes FILE.csv]\n"
            "                  [--cells FILE.csv] [--image FILE.png] [--map stress|potential]\n"
-           "                  [--colorbar FILE.png]\n"
+           "                  [--colorbar FILE.png] [--save FILE.model]\n"
            "\n"
            "Reads the model, analyses it as the FEA command does (step counter 0, potentials\n"
            "reset), then runs N optimisation steps (default 0). Prints one line per analysis:\n"
@@ -238,6 +260,10 @@ std::string Usage() {
            "  --cells FILE     row,col,state,stress,potential after the last step\n"
            "  --image FILE     the stress map (or --map potential) as PNG\n"
            "  --colorbar FILE  its colour scale as PNG\n"
+           "  --save FILE      the model after the last step, as the window saves it\n"
+           "\n"
+           "Standard error stays empty when all goes well (a progress bar runs there only on a\n"
+           "terminal).\n"
            "\n"
            "Exit status: 0 done, 1 an analysis could not be completed, 2 bad arguments or a\n"
            "file that could not be read or written.\n";
@@ -318,6 +344,12 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!o.cells.empty() && !WriteText(o.cells, CellsCsv(m))) {
         err << "vost-batch: cannot write " << o.cells << "\n";
         return kExitUsage;
+    }
+    if (!o.save.empty()) {
+        if (auto failure = SaveAsTheWindowDoes(m, o.save)) {
+            err << "vost-batch: cannot save the model " << o.save << "\n" << failure->text << "\n";
+            return kExitUsage;
+        }
     }
     if (!o.image.empty()) {
         if (auto failure = WriteImages(m, o)) {
