@@ -92,6 +92,7 @@ class Array2 {
     int lo2() const { return lo2_; }
     int hi2() const { return hi2_; }
     bool empty() const { return data_.empty(); }
+    std::size_t size() const { return data_.size(); }
     bool contains(int i, int j) const { return i >= lo1_ && i <= hi1_ && j >= lo2_ && j <= hi2_; }
 
     T& operator()(int i, int j) { return data_[offset(i, j)]; }

@@ -1,5 +1,7 @@
 #include "optimize/OptimizationStep.h"
 
+#include <cstring>
+
 #include "fea/ActiveMesh.h"
 #include "model/NumberText.h"
 #include "model/VectorState.h"
@@ -27,6 +29,35 @@ std::optional<Message> FailureMessage(const std::optional<Message>& refusal,
         return analysis.message();
     }
     return std::nullopt;
+}
+
+// The values one step starts from, to tell afterwards what it changed.
+struct StepStart {
+    Array2<Integer> states;
+    Array2<Double> potentials;
+    Array2<Double> stresses;
+};
+
+template <class T>
+bool SameShape(const Array2<T>& a, const Array2<T>& b) {
+    return a.lo1() == b.lo1() && a.hi1() == b.hi1() && a.lo2() == b.lo2() && a.hi2() == b.hi2();
+}
+
+// Equal to the last bit: -0 and +0 differ, as they may in what follows from them.
+bool SameBits(const Array2<Double>& a, const Array2<Double>& b) {
+    return SameShape(a, b) &&
+           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(Double)) == 0);
+}
+
+int ChangedCells(const Array2<Integer>& before, const Array2<Integer>& after) {
+    if (!SameShape(before, after)) {
+        return static_cast<int>(before.size() + after.size());
+    }
+    int changed = 0;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        changed += before.data()[k] != after.data()[k] ? 1 : 0;
+    }
+    return changed;
 }
 
 }  // namespace
@@ -70,6 +101,7 @@ StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history) {
         return outcome;
     }
     outcome.step = model.stepCount;
+    const StepStart start{model.cellState, model.cellPotential, model.cellStress};
     try {
         UpdatePotential(model);
         ActivateNodes(model);
@@ -77,10 +109,14 @@ StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history) {
         outcome.refusal = Warning("モデルの配列が壊れています。\n" + std::string(kReviewModel));
         return outcome;
     }
+    outcome.changedCells = ChangedCells(start.states, model.cellState);
     outcome.analysis = RunAnalysis(model);
     if (!outcome.analysis.completed()) {
         return outcome;
     }
+    outcome.fixedPoint = outcome.changedCells == 0 &&
+                         SameBits(start.potentials, model.cellPotential) &&
+                         SameBits(start.stresses, model.cellStress);
     if (model.historyOn == kTrue) {
         if (auto failure = WriteHistoryLine(model, history)) {
             outcome.historyFailure = failure;

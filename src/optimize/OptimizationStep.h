@@ -37,6 +37,11 @@ struct StepOutcome {
     AnalysisOutcome analysis;               // the step's analysis, when it ran
     Integer step = 0;                       // the number shown and recorded: stepCount before it
     std::optional<Message> historyFailure;  // the history line could not be written
+    int changedCells = 0;                   // cells whose state the rule switched
+    // No cell switched, every potential and every stress came out bit for bit as they went
+    // in: the next step starts from exactly the same values, so no later step changes
+    // anything (until the model or a parameter is edited).
+    bool fixedPoint = false;
 
     bool completed() const { return !refusal && analysis.completed(); }
     // What to show when !completed().
@@ -48,6 +53,7 @@ struct StepOutcome {
 // completed the step ends there (the switched cells stay, the last good results stay,
 // stepCount is not counted). Otherwise, while historyOn, one history line with the current
 // stepCount (a failed write closes the file and clears historyOn), then stepCount + 1.
+// The outcome counts the switched cells and tells whether the step was an exact fixed point.
 StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history);
 
 }  // namespace vost

@@ -211,5 +211,47 @@ TEST_F(OptimizationStepTest, FailedHistoryWriteStopsRecordingButNotTheStep) {
     EXPECT_EQ(model_.stepCount, 1);
 }
 
+// With lambda 1 a potential is exactly 2 x its over-stressed positions: the first step sets
+// them, the second finds everything as it was.
+TEST_F(OptimizationStepTest, FixedPointIsSeenWhenStatesPotentialsAndStressesRepeat) {
+    model_.stressTarget = 0;
+    model_.lambda = 1;
+    ASSERT_TRUE(RunAnalysisCommand(model_).completed());
+    const auto first = RunOptimizationStep(model_, history_);
+    ASSERT_TRUE(first.completed());
+    EXPECT_EQ(first.changedCells, 0);
+    EXPECT_FALSE(first.fixedPoint);  // the potentials went from 10 to 2 n
+    const ModelState before = model_;
+    for (int k = 0; k < 3; ++k) {
+        const auto next = RunOptimizationStep(model_, history_);
+        ASSERT_TRUE(next.completed());
+        EXPECT_TRUE(next.fixedPoint) << "step " << next.step;
+    }
+    EXPECT_EQ(model_.cellPotential, before.cellPotential);
+    EXPECT_EQ(model_.cellStress, before.cellStress);
+    EXPECT_EQ(model_.nodeDisp, before.nodeDisp);
+}
+
+TEST_F(OptimizationStepTest, SwitchedCellOrMovedStressIsNoFixedPoint) {
+    model_.stressTarget = 0;
+    model_.lambda = 1;
+    ASSERT_TRUE(RunAnalysisCommand(model_).completed());
+    ASSERT_TRUE(RunOptimizationStep(model_, history_).completed());
+    ASSERT_TRUE(RunOptimizationStep(model_, history_).fixedPoint);
+
+    // A heavier load between two steps: no cell switches, but the stresses come out new.
+    model_.nodeLoad(model_.nodeCount, 2) *= 2;
+    const auto loaded = RunOptimizationStep(model_, history_);
+    EXPECT_EQ(loaded.changedCells, 0);
+    EXPECT_FALSE(loaded.fixedPoint);
+
+    // A cell taken out between two steps: its over-stressed neighbourhood switches it back.
+    model_.cellState(2, 3) = cell::kEmpty;
+    const auto refilled = RunOptimizationStep(model_, history_);
+    EXPECT_EQ(refilled.changedCells, 1);
+    EXPECT_EQ(model_.cellState(2, 3), cell::kDesign);
+    EXPECT_FALSE(refilled.fixedPoint);
+}
+
 }  // namespace
 }  // namespace vost

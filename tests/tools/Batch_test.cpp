@@ -94,9 +94,14 @@ TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");  // nothing from Qt either, and no progress bar off a terminal
 
-    // One line for the analysis and one per step, numbered as the history numbers them.
-    const auto out = Lines(run.out);
-    ASSERT_EQ(out.size(), static_cast<std::size_t>(steps + 1));
+    // One line for the analysis and one per step, numbered as the history numbers them, then
+    // how the run ended.
+    auto out = Lines(run.out);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(steps + 2));
+    EXPECT_EQ(out.back().rfind("end=steps step=" + std::to_string(steps - 1) + " unchanged=", 0),
+              0u)
+        << out.back();
+    out.pop_back();
     const auto history = Lines(Slurp(Path("h.txt")));
     ASSERT_EQ(history.size(), static_cast<std::size_t>(steps + 2));
     EXPECT_EQ(history[0], "Iteration, Max, Avg, Min");
@@ -253,6 +258,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"StepsBeyondTheCounter", {"@", "--steps", "32768"}, "0..32767"},
         UsageCase{"StepsWithoutValue", {"@", "--steps"}, "needs a value"},
         UsageCase{"UnknownMap", {"@", "--map", "strain"}, "stress or potential"},
+        UsageCase{"UntilStableZero", {"@", "--until-stable", "0"}, "1..32767"},
+        UsageCase{"UntilStableNotANumber", {"@", "--until-stable", "x"}, "--until-stable"},
+        UsageCase{"PlotNeitherPngNorSvg", {"@", "--plot", "%chart.jpg"}, "FILE.png or FILE.svg"},
+        UsageCase{"PlotNotWritable", {"@", "--plot", "%no/such/chart.png"}, "chart"},
         UsageCase{"MissingModel", {"%none.model"}, "ファイルがありません"},
         UsageCase{"ModelIsADirectory", {"%"}, "ファイルではありません"},
         UsageCase{"DamagedModel", {VOST_TEST_DATA "/damaged.model"}, "第5レコード"},
@@ -262,6 +271,73 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SaveWithoutValue", {"@", "--save"}, "needs a value"},
         UsageCase{"SaveNotWritable", {"@", "--save", "%no/such/s.model"}, "cannot save"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --until-stable K ends the run once K steps in a row switched no cell: exit 0. Ended any other
+// way (the budget of --steps) it is exit 3. The closing line names the rule and the step.
+struct StableCase {
+    const char* name;
+    const char* file;
+    std::vector<std::string> args;
+    int status;
+    const char* closing;
+};
+
+class UntilStableTest : public BatchTest, public ::testing::WithParamInterface<StableCase> {};
+
+TEST_P(UntilStableTest, ExitStatusAndClosingLineTellHowTheRunEnded) {
+    std::vector<std::string> args{GetParam().file};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const RunResult run = Batch(args);
+    EXPECT_EQ(run.status, GetParam().status) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), GetParam().closing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, UntilStableTest,
+    ::testing::Values(
+        // Lambda 1: the first step sets every potential to 2 n, from the second on nothing moves.
+        StableCase{"ReachesAFixedPoint",
+                   VOST_TEST_DATA "/fixed-point.model",
+                   {"--until-stable", "4"},
+                   0,
+                   "end=stable step=3 unchanged=4 fixed-point=1"},
+        StableCase{"BudgetComesFirst",
+                   VOST_TEST_DATA "/fixed-point.model",
+                   {"--until-stable", "4", "--steps", "2"},
+                   3,
+                   "end=steps step=1 unchanged=2 fixed-point=1"},
+        // The cantilever never settles: after the fading of the first steps it switches cells
+        // every few steps, in a cycle of a few states, and never reaches a fixed point.
+        StableCase{"CycleNeverSettles",
+                   VOST_EXAMPLES "/cantilever.model",
+                   {"--until-stable", "6", "--steps", "300"},
+                   3,
+                   "end=steps step=299 unchanged=0"},
+        // While the potentials fade from 10 the first steps switch nothing.
+        StableCase{"FadingStepsCountAsUnchanged",
+                   VOST_EXAMPLES "/cantilever.model",
+                   {"--until-stable", "5"},
+                   0,
+                   "end=stable step=4 unchanged=5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, PlotDrawsTheRunsChartAsPngOrSvg) {
+    const RunResult run = Batch({Example("cantilever.model"), "--steps", "20", "--plot",
+                                 Path("chart.png"), "--image", Path("map.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PngSize(Path("chart.png")), std::make_pair(800, 500));
+    EXPECT_EQ(PngSize(Path("map.png")), std::make_pair(442, 372));
+
+    ASSERT_EQ(
+        Batch({Example("cantilever.model"), "--steps", "20", "--plot", Path("chart.SVG")}).status,
+        0);
+    const std::string svg = Slurp(Path("chart.SVG"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("volume (mm^3)"), std::string::npos);
+    EXPECT_NE(svg.find("max stress"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace vost

@@ -28,7 +28,10 @@ std::vector<std::string> Numbers(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        lines.push_back(line.substr(0, line.find(" converged=")));
+        // The result lines; the closing line says only how the run ended.
+        if (line.rfind("step=", 0) == 0) {
+            lines.push_back(line.substr(0, line.find(" converged=")));
+        }
     }
     return lines;
 }

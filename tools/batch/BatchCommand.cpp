@@ -1,9 +1,12 @@
 #include "BatchCommand.h"
 #include "PrivateRuntimeFolder.h"
 
+#include "BatchPlot.h"
+
 #include <QGuiApplication>
 #include <QString>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -14,8 +17,10 @@
 #include "fea/ActiveMesh.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
+#include "optimize/ConvergenceHistory.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
+#include "optimize/StoppingRules.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
@@ -27,8 +32,9 @@ namespace {
 
 struct Options {
     std::string model;
-    int steps = 0;
-    std::string history, nodes, cells, image, colorbar, save;
+    std::optional<int> steps;
+    std::optional<int> untilStable;
+    std::string history, nodes, cells, image, colorbar, save, plot;
     bool potentialMap = false;
     bool help = false;
 };
@@ -37,7 +43,7 @@ struct UsageError {
     std::string reason;
 };
 
-int ParseSteps(const std::string& text) {
+int ParseCount(const std::string& option, const std::string& text, long least) {
     std::size_t used = 0;
     long value = -1;
     try {
@@ -45,11 +51,21 @@ int ParseSteps(const std::string& text) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != text.size() || text.empty() || text[0] == '+' || value < 0 || value > kIntegerMax) {
+    if (used != text.size() || text.empty() || text[0] == '+' || value < least ||
+        value > kIntegerMax) {
         // The step counter is 16-bit: at most 32767 steps follow one analysis.
-        throw UsageError{"--steps needs a whole number 0..32767, not '" + text + "'"};
+        throw UsageError{option + " needs a whole number " + std::to_string(least) +
+                         "..32767, not '" + text + "'"};
     }
     return static_cast<int>(value);
+}
+
+bool EndsWith(std::string text, const std::string& end) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 Options Parse(const std::vector<std::string>& args) {
@@ -65,7 +81,14 @@ Options Parse(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--steps") {
-            o.steps = ParseSteps(value());
+            o.steps = ParseCount(a, value(), 0);
+        } else if (a == "--until-stable") {
+            o.untilStable = ParseCount(a, value(), 1);
+        } else if (a == "--plot") {
+            o.plot = value();
+            if (!EndsWith(o.plot, ".png") && !EndsWith(o.plot, ".svg")) {
+                throw UsageError{"--plot writes FILE.png or FILE.svg, not '" + o.plot + "'"};
+            }
         } else if (a == "--history") {
             o.history = value();
         } else if (a == "--nodes") {
@@ -111,6 +134,20 @@ std::string ResultLine(const ModelState& m, Integer step, const AnalysisOutcome&
            " max=" + ShortestText(m.stressMax) + " avg=" + ShortestText(m.stressAvg) +
            " min=" + ShortestText(m.stressMin) + " iterations=" + std::to_string(a.iterations) +
            " converged=" + Yes(a.converged) + " unheld=" + std::to_string(a.unheldCells);
+}
+
+// The last line: which rule ended the run, at which step, how many steps in a row before it
+// switched no cell, and where an exact fixed point began, if the steps reached one.
+std::string ClosingLine(const RunWatch& watch, RunEnd end) {
+    const char* rule = end == RunEnd::Stable       ? "stable"
+                       : end == RunEnd::StepBudget ? "steps"
+                                                   : "limit";
+    std::string line = std::string("end=") + rule + " step=" + std::to_string(watch.lastStep()) +
+                       " unchanged=" + std::to_string(watch.unchangedSteps());
+    if (const auto since = watch.fixedPointSince()) {
+        line += " fixed-point=" + std::to_string(*since);
+    }
+    return line;
 }
 
 class ProgressBar {
@@ -187,21 +224,9 @@ int Pixels(int units) {
     return static_cast<int>(RoundHalfEven(units / kUnitsPerPixel));
 }
 
-// The chosen map on a canvas of the main window's first layout; QtGui needs an application
-// object for its fonts, made on the offscreen platform unless one is chosen, with a runtime
-// folder of its own when the session has none.
+// The chosen map on a canvas of the main window's first layout. Needs the application object
+// (GuiApplication) for its fonts.
 std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "vost-batch";
-    static char* argv[] = {name, nullptr};
-    PrivateRuntimeFolder runtime;
-    std::unique_ptr<QGuiApplication> app;
-    if (QGuiApplication::instance() == nullptr) {
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
     QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
@@ -241,9 +266,10 @@ std::optional<Message> SaveAsTheWindowDoes(const ModelState& m, const std::strin
 }  // namespace
 
 std::string Usage() {
-    return "usage: vost-batch MODEL.model [--steps N] [--history FILE] [--nodes FILE.csv]\n"
-           "                  [--cells FILE.csv] [--image FILE.png] [--map stress|potential]\n"
-           "                  [--colorbar FILE.png] [--save FILE.model]\n"
+    return "usage: vost-batch MODEL.model [--steps N] [--until-stable K] [--history FILE]\n"
+           "                  [--nodes FILE.csv] [--cells FILE.csv] [--image FILE.png]\n"
+           "                  [--map stress|potential] [--colorbar FILE.png]\n"
+           "                  [--save FILE.model] [--plot FILE.png|FILE.svg]\n"
            "\n"
            "Reads the model, analyses it as the FEA command does (step counter 0, potentials\n"
            "reset), then runs N optimisation steps (default 0). Prints one line per analysis:\n"
@@ -254,19 +280,27 @@ std::string Usage() {
            "only through corner nodes, or not at all); their results mean nothing, and\n"
            "the image marks them with a cross. A line is reliable when converged=yes and\n"
            "unheld=0.\n"
+           "After the steps a closing line:\n"
+           "  end=steps|stable|limit step=S unchanged=U [fixed-point=F]\n"
+           "(the rule that ended the run, its last step, the steps in a row that switched no\n"
+           "cell, and the first step of an exact fixed point if the run reached one).\n"
            "\n"
+           "  --until-stable K stop once K steps in a row switched no cell (without --steps:\n"
+           "                   at most as many steps as the step counter allows)\n"
            "  --history FILE   the iteration history (header, the analysis, one line a step)\n"
            "  --nodes FILE     node,x,y,u,v after the last step\n"
            "  --cells FILE     row,col,state,stress,potential after the last step\n"
            "  --image FILE     the stress map (or --map potential) as PNG\n"
            "  --colorbar FILE  its colour scale as PNG\n"
            "  --save FILE      the model after the last step, as the window saves it\n"
+           "  --plot FILE      the convergence chart of the run, PNG or SVG by the extension\n"
            "\n"
            "Standard error stays empty when all goes well (a progress bar runs there only on a\n"
            "terminal).\n"
            "\n"
            "Exit status: 0 done, 1 an analysis could not be completed, 2 bad arguments or a\n"
-           "file that could not be read or written.\n";
+           "file that could not be read or written, 3 --until-stable and the run ended\n"
+           "otherwise.\n";
 }
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -314,9 +348,23 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    ProgressBar bar(err, progress, o.steps);
+    StoppingRules rules;
+    // Without --steps, --until-stable runs as long as the step counter allows.
+    rules.stepBudget = o.steps.value_or(o.untilStable ? kMaxRuleSteps : 0);
+    rules.stableSteps = o.untilStable;
+    RunWatch watch;
+    watch.BeginRun();
+    ConvergenceHistory chart;
+    chart.AddAnalysis(m, command.analysis);
+
+    ProgressBar bar(err, progress, *rules.stepBudget);
     bar.Show(0);
-    for (int k = 0; k < o.steps; ++k) {
+    bool counterFull = false;
+    while (watch.End(rules) == RunEnd::None) {
+        if (m.stepCount >= kIntegerMax) {
+            counterFull = true;
+            break;
+        }
         const Integer number = m.stepCount;
         const auto step = RunOptimizationStep(m, history);
         if (!step.completed()) {
@@ -332,9 +380,15 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 << step.historyFailure->text << "\n";
             return kExitUsage;
         }
-        bar.Show(k + 1);
+        watch.Record(step);
+        chart.AddStep(m, step.step, step.analysis);
+        bar.Show(watch.stepsRun());
     }
     bar.Hide();
+    const RunEnd end = counterFull ? RunEnd::None : watch.End(rules);
+    if (watch.stepsRun() > 0 || o.untilStable) {
+        out << ClosingLine(watch, end) << "\n" << std::flush;
+    }
     history.Close();
 
     if (!o.nodes.empty() && !WriteText(o.nodes, NodesCsv(m))) {
@@ -351,13 +405,28 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             return kExitUsage;
         }
     }
+    // QtGui needs an application object for its fonts, the chart one of Qt Widgets; made on
+    // the offscreen platform unless one is chosen, with a runtime folder of its own when the
+    // session has none. The folder outlives the application.
+    const bool pictures = !o.image.empty() || !o.plot.empty();
+    std::optional<PrivateRuntimeFolder> runtime;
+    if (pictures) {
+        runtime.emplace();
+    }
+    const auto app = GuiApplication(pictures, !o.plot.empty());
     if (!o.image.empty()) {
         if (auto failure = WriteImages(m, o)) {
             err << "vost-batch: " << *failure << "\n";
             return kExitUsage;
         }
     }
-    return kExitSuccess;
+    if (!o.plot.empty()) {
+        if (auto failure = WritePlot(chart, o.plot)) {
+            err << "vost-batch: " << *failure << "\n";
+            return kExitUsage;
+        }
+    }
+    return o.untilStable && end != RunEnd::Stable ? kExitNotStable : kExitSuccess;
 }
 
 }  // namespace vost::batch

@@ -10,6 +10,7 @@ namespace vost::batch {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitAnalysisFailed = 1;  // an analysis or a step could not be completed
 inline constexpr int kExitUsage = 2;           // bad arguments, or a file not read or written
+inline constexpr int kExitNotStable = 3;       // --until-stable, and the run ended otherwise
 
 std::string Usage();
 

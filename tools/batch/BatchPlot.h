@@ -1,0 +1,20 @@
+#pragma once
+// The pictures of vost-batch that need the toolkit: its application object, and the
+// convergence chart of the run.
+#include <QCoreApplication>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "optimize/ConvergenceHistory.h"
+
+namespace vost::batch {
+
+// The application object that QtGui (fonts) and the chart (widgets) need, on the offscreen
+// platform unless one is chosen; none when `needed` is false or one exists.
+std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets);
+
+// The chart of the window's chart window, as PNG or SVG by the file's extension.
+std::optional<std::string> WritePlot(const ConvergenceHistory& history, const std::string& path);
+
+}  // namespace vost::batch
