@@ -171,8 +171,9 @@ TEST_P(UnreliableRunTest, EveryLineSaysWhyItCannotBeTrusted) {
     ASSERT_FALSE(WriteModelFile(GetParam().build(), model).has_value());
     const RunResult run = Batch({model, "--steps", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const auto out = Lines(run.out);
-    ASSERT_EQ(out.size(), 3u);
+    auto out = Lines(run.out);
+    ASSERT_EQ(out.size(), 4u);
+    out.pop_back();  // the closing line
     const std::string verdict = std::string(" converged=") + GetParam().converged +
                                 " unheld=" + std::to_string(GetParam().unheld);
     for (const auto& line : out) {
