@@ -37,11 +37,6 @@ namespace vost {
 
 namespace {
 
-constexpr const char* kNotConverged =
-    "解析の反復計算が収束しませんでした。\n"
-    "構造が十分に支持されていない可能性があります。\n"
-    "支持条件を確認してください。";
-
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -447,10 +442,10 @@ void frmMain::mnuStressAnalysis_Click() {
     SetStatusText(Q(AnalysisStatusText(model_.volume)));
     busy.Release();
     ShowFailure(drawingFailure);
-    if (!outcome.analysis.converged) {
-        // The map is shown, but a structure that is not held well enough gives displacements
-        // that mean little.
-        ShowMessage(this, Warning(kNotConverged));
+    if (!outcome.analysis.reliable()) {
+        // The map is shown, loose cells crossed out, but a structure that is not held well
+        // enough gives displacements that mean little.
+        ShowMessage(this, outcome.analysis.message());
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The main window: the one model of the process, the canvas and colour bar, the status and
 // read-out labels, the optimisation timer and the menu bar. It maps menu commands and canvas
 // events to the core operations and carries out what they return.
@@ -99,6 +100,8 @@ class frmMain : public QMainWindow {
     enum class StopReport { Tell, Quiet };
     void StartAutomatic();
     void StopAutomatic(StopReport report);
+    // Moves a modeless dialog below or beside this window, clear of the map.
+    void PlaceBesideMainWindow(QWidget* dialog);
     // Stops the run and closes the run control: Clear Model, reading a model, closing.
     void StopRun();
     // The map of imageMode: DrawStressMap or DrawNeuronMap.
@@ -167,8 +170,11 @@ class frmMain : public QMainWindow {
     QElapsedTimer lastRunRepaint_;
     bool runRepaintPending_ = false;
     void RepaintMaps();
-    int notConvergedCount_ = 0;  // steps of the current run whose iteration did not converge
-    Integer notConvergedFirst_ = 0;
+    // Steps of the current automatic run whose result is not reliable, the first of them and
+    // what was wrong with it: shown in the status line at once, summed up when the run stops.
+    int unreliableCount_ = 0;
+    Integer unreliableFirst_ = 0;
+    std::string unreliableFirstText_;
 };
 
 }  // namespace vost

@@ -2,6 +2,7 @@
 // the iteration history, the parameter, read-out and graphics dialogs, open and save.
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <exception>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "ui/frmSave.h"
 #include "ui/frmValueIndicator.h"
 #include "view/ContourMaps.h"
+#include "view/DialogPlacement.h"
 #include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
 
@@ -30,10 +32,17 @@ namespace {
 constexpr int kRunInterval = 1;       // ms: ticks follow each other as fast as they are delivered
 constexpr qint64 kRunRepaintMs = 15;  // about the refresh of a screen
 
-// The warning of an unconverged analysis, once for the whole run.
-std::string RunNotConvergedText(int count, Integer first) {
+// The warning of the unreliable steps of a run, once for the whole run, with what was wrong
+// with the first of them.
+std::string RunUnreliableText(int count, Integer first, const std::string& firstText) {
     return "自動実行中、" + std::to_string(count) + " 回のステップ（最初はステップ " +
-           std::to_string(first) + "）の解析で次のことがありました。\n" + NotConvergedText();
+           std::to_string(first) + "）の解析で次のことがありました。\n" + firstText;
+}
+
+// Appended to the step's status text during a run from its first unreliable step on, so that
+// the user sees it at once without a box holding up the run.
+std::string UnreliableStepsSuffix(int count) {
+    return "  信頼できない結果 " + std::to_string(count) + "回";
 }
 
 Message StepFailure(const std::exception& failure) {
@@ -75,12 +84,29 @@ void frmMain::mnuOptimization_Click() {
                                      [this] { StopAutomatic(StopReport::Tell); }};
     frmOptimization_ = new frmOptimization(std::move(actions), this);
     frmOptimization_->show();
+    PlaceBesideMainWindow(frmOptimization_);
+}
+
+void frmMain::PlaceBesideMainWindow(QWidget* dialog) {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr)
+        return;
+    const QRect main = frameGeometry();
+    const QRect area = screen->availableGeometry();
+    // Before the window manager has framed it, the frame is assumed as wide as the main one.
+    const QSize frame =
+        dialog->frameGeometry().size().expandedTo(dialog->size() + (main.size() - size()));
+    const ScreenPoint at =
+        PlaceBesideWindow({main.x(), main.y(), main.width(), main.height()}, frame.width(),
+                          frame.height(), {area.x(), area.y(), area.width(), area.height()});
+    dialog->move(at.x, at.y);
 }
 
 void frmMain::StartAutomatic() {
     if (model_.autoRun == kFalse) {
-        notConvergedCount_ = 0;
-        notConvergedFirst_ = 0;
+        unreliableCount_ = 0;
+        unreliableFirst_ = 0;
+        unreliableFirstText_.clear();
     }
     model_.autoRun = kTrue;
     // Busy until the end of the first step; each step switches the pointer back itself.
@@ -100,10 +126,11 @@ void frmMain::StopAutomatic(StopReport report) {
         RepaintMaps();
     }
     ReleaseRunPointer();
-    const int count = notConvergedCount_;
-    notConvergedCount_ = 0;
+    const int count = unreliableCount_;
+    unreliableCount_ = 0;
     if (wasRunning && count > 0 && report == StopReport::Tell) {
-        ShowMessage(this, Warning(RunNotConvergedText(count, notConvergedFirst_)));
+        ShowMessage(this,
+                    Warning(RunUnreliableText(count, unreliableFirst_, unreliableFirstText_)));
     }
 }
 
@@ -165,6 +192,7 @@ void frmMain::Optimization() {
 
     StepOutcome outcome;
     std::vector<Message> messages;
+    bool unreliable = false;
     {
         BusyPointer busy;
         try {
@@ -174,26 +202,27 @@ void frmMain::Optimization() {
         } catch (const std::exception& error) {
             messages.push_back(StepFailure(error));
         }
+        unreliable = messages.empty() && outcome.completed() && !outcome.analysis.reliable();
+        if (unreliable && running && unreliableCount_++ == 0) {
+            unreliableFirst_ = outcome.step;
+            unreliableFirstText_ = outcome.analysis.message().text;
+        }
         if (messages.empty()) {
             if (auto failure = PaintImageMap())
                 messages.push_back(*failure);
-            SetStatusText(QString::fromStdString(StepStatusText(model_.volume, outcome.step)));
+            std::string status = StepStatusText(model_.volume, outcome.step);
+            if (running && unreliableCount_ > 0)
+                status += UnreliableStepsSuffix(unreliableCount_);
+            SetStatusText(QString::fromStdString(status));
         }
         if (outcome.historyFailure)
             messages.push_back(*outcome.historyFailure);
     }
     ReleaseRunPointer();
 
-    const bool completed = outcome.completed();
-    if (completed && !outcome.analysis.converged) {
-        if (running) {
-            // Said once, when the run stops, so that the run is not held up every tick.
-            if (notConvergedCount_++ == 0)
-                notConvergedFirst_ = outcome.step;
-        } else {
-            messages.push_back(outcome.analysis.message());
-        }
-    }
+    // During a run the status line says it; a single step says it at once.
+    if (unreliable && !running)
+        messages.push_back(outcome.analysis.message());
     if (!messages.empty()) {
         // Whatever went wrong, the run stops first: the user reads the reason once and the
         // model stays as the last good step left it.

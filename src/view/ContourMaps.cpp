@@ -5,6 +5,7 @@
 #include "model/NumberText.h"
 #include "view/DrawingParts.h"
 #include "view/ModelDrawing.h"
+#include "view/UnheldMarks.h"
 
 namespace vost {
 
@@ -118,6 +119,7 @@ std::optional<Message> DrawStressMap(ModelState& m, DrawingSurface& canvas,
                 }
             }
         }
+        DrawUnheldMarks(m, canvas);
         drawing::DrawLoadsAndSupports(m, canvas);
         return std::nullopt;
     } catch (const std::exception& failure) {
@@ -153,6 +155,7 @@ std::optional<Message> DrawNeuronMap(ModelState& m, DrawingSurface& canvas,
                 DrawValueCell(m, canvas, levels, r, c, drawing::At(potential, r, c));
             }
         }
+        DrawUnheldMarks(m, canvas);
         drawing::DrawLoadsAndSupports(m, canvas);
         return std::nullopt;
     } catch (const std::exception& failure) {

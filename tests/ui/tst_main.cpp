@@ -330,7 +330,7 @@ void TestMain::unheldStructureIsDrawnThenWarned() {
     driver->action("mnuStressAnalysis")->trigger();
     QCOMPARE(capture->messages.size(), std::size_t{1});
     QCOMPARE(capture->messages[0].title, std::string("警告"));
-    QVERIFY(QString::fromStdString(capture->messages[0].text).contains(QStringLiteral("支持")));
+    QCOMPARE(capture->messages[0].text, NotConvergedText());
     // The map was drawn and the volume shown before the warning.
     QVERIFY(IsTableColor(driver->model(), driver->CanvasColor(450, 250)));
     QCOMPARE(driver->StatusText(), QStringLiteral("  Volume = 3.20E+05mm^3"));

@@ -176,8 +176,9 @@ class TestMessages : public QObject, public CapturedWindowFixture {
         // The analysis completes, its map and volume are shown, then the warning.
         ExpectOneMessage(
             QStringLiteral("警告"),
-            QStringLiteral("解析の反復計算が収束しませんでした。\n構造が十分に支持されていない"
-                           "可能性があります。\n支持条件を確認してください。"));
+            QStringLiteral("解析の反復計算が収束しませんでした。結果は信頼できません。\n"
+                           "構造が剛体移動しないように拘束されているか、"
+                           "角の節点だけでつながった部分がないか確認してください。"));
         QVERIFY(driver->StatusText().startsWith(QStringLiteral("  Volume = ")));
     }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "UnreliableModels.h"
+#include "fea/Analysis.h"
 #include "model/DomainSetup.h"
 #include "model/ModelState.h"
 #include "model/NumberText.h"
@@ -20,10 +22,12 @@
 #include "ui/frmOptimization.h"
 #include "view/ContourMaps.h"
 #include "view/QImageSurface.h"
+#include "view/UnheldMarks.h"
 #include "view/ViewGeometry.h"
 
 using namespace vost;
 using vost::testing::Child;
+using vost::testing::IsTableColor;
 using vost::testing::MainWindowDriver;
 using vost::testing::MessageCapture;
 using vost::testing::ReferenceMap;
@@ -46,6 +50,35 @@ frmOptimization* OpenRunControl(MainWindowDriver& driver) {
             return dialog;
     }
     return nullptr;
+}
+
+// The window's model replaced by a built one; the window's view and colour table stay.
+void Adopt(MainWindowDriver& driver, ModelState built) {
+    const ModelState& view = driver.model();
+    built.areaWidth = view.areaWidth;
+    built.areaHeight = view.areaHeight;
+    built.originX = view.originX;
+    built.originY = view.originY;
+    built.originRatioX = view.originRatioX;
+    built.originRatioY = view.originRatioY;
+    built.colorTable = view.colorTable;
+    driver.model() = std::move(built);
+    driver.window->DrawCanvas();
+}
+
+bool IsMark(const QColor& color) {
+    return color == QColor(kUnheldMarkColor.red, kUnheldMarkColor.green, kUnheldMarkColor.blue);
+}
+
+int MarkPixels(MainWindowDriver& driver) {
+    const QImage& image = driver.window->picCanvas()->surface().image();
+    int count = 0;
+    for (int v = 0; v < image.height(); ++v) {
+        for (int u = 0; u < image.width(); ++u) {
+            count += IsMark(image.pixelColor(u, v)) ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 QStringList HistoryLines(const QString& path) {
@@ -412,7 +445,76 @@ class TestOptimization : public QObject {
         QCOMPARE(capture_->messages.size(), size_t(2));
     }
 
-    // A structure that turns about a corner node never converges: a run says so once, when
+    // Structures whose analysis completes but cannot be trusted: the map is drawn with the
+    // loose cells crossed out, then one warning says what is wrong and how many cells are
+    // loose. The first three are a new user's: a cell pinned at one node, two blocks hinged
+    // at a corner node, and a held beam beside a block that nothing holds.
+    void unreliableAnalysisIsDrawnMarkedThenWarned_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<bool>("converged");
+        QTest::addColumn<int>("unheld");
+        QTest::addColumn<QPointF>("looseCell");  // centre of a loose cell, or (-1, -1)
+        QTest::addColumn<QPointF>("heldCell");
+        QTest::newRow("pinned at one node")
+            << 0 << false << 0 << QPointF(-1, -1) << QPointF(50, 50);
+        QTest::newRow("hinged at a corner node")
+            << 1 << false << unreliable::kHingedLooseCells << QPointF(350, 350) << QPointF(50, 50);
+        QTest::newRow("block held by nothing")
+            << 2 << true << unreliable::kLooseBlockCells << QPointF(450, 350) << QPointF(150, 50);
+    }
+    void unreliableAnalysisIsDrawnMarkedThenWarned() {
+        QFETCH(int, which);
+        QFETCH(bool, converged);
+        QFETCH(int, unheld);
+        QFETCH(QPointF, looseCell);
+        QFETCH(QPointF, heldCell);
+        MainWindowDriver driver;
+        Adopt(driver, which == 0   ? unreliable::PinnedAtOneNode()
+                      : which == 1 ? unreliable::HingedBlocks()
+                                   : unreliable::HeldBeamWithALooseBlock());
+        driver.action("mnuStressAnalysis")->trigger();
+
+        QCOMPARE(capture_->messages.size(), size_t(1));
+        const Message& warning = capture_->messages[0];
+        QCOMPARE(warning.title, std::string("警告"));
+        QCOMPARE(warning.text.rfind(NotConvergedText(), 0) == 0, !converged);
+        if (unheld > 0)
+            QVERIFY(warning.text.find(UnheldCellsText(unheld)) != std::string::npos);
+        else
+            QCOMPARE(warning.text, NotConvergedText());
+        QVERIFY(driver.StatusText().startsWith(QStringLiteral("  Volume = ")));
+        QVERIFY(IsTableColor(driver.model(), driver.CanvasColor(heldCell.x(), heldCell.y())));
+        if (unheld > 0) {
+            QVERIFY(IsMark(driver.CanvasColor(looseCell.x(), looseCell.y())));
+        } else {
+            QCOMPARE(MarkPixels(driver), 0);
+        }
+    }
+
+    // A reliable map has no mark at all.
+    void reliableMapHasNoMarks() {
+        auto driver = AnalysedCantilever();
+        QVERIFY(capture_->messages.empty());
+        QCOMPARE(MarkPixels(*driver), 0);
+    }
+
+    // The run control opens below or beside the main window, never over the map.
+    void runControlLeavesTheMapInSight() {
+        auto driver = AnalysedCantilever();
+        frmOptimization* dialog = OpenRunControl(*driver);
+        QVERIFY(dialog != nullptr);
+        const QWidget* canvas = driver->window->picCanvas();
+        const QRect map(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
+        QVERIFY2(!dialog->frameGeometry().intersects(map),
+                 qPrintable(QStringLiteral("dialog %1,%2 %3x%4")
+                                .arg(dialog->frameGeometry().x())
+                                .arg(dialog->frameGeometry().y())
+                                .arg(dialog->frameGeometry().width())
+                                .arg(dialog->frameGeometry().height())));
+    }
+
+    // A structure that turns about a corner node never converges: a run shows the count of
+    // unreliable steps in the status line from the first one on and says the rest once, when
     // it stops, not at every tick; a single step says so at once.
     void notConvergedSaidOncePerRun() {
         MainWindowDriver driver;
@@ -442,7 +544,11 @@ class TestOptimization : public QObject {
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
         QTRY_VERIFY(model.stepCount >= 4);
         QVERIFY(capture_->messages.empty());
+        QVERIFY(driver.StatusText().contains(QStringLiteral("信頼できない結果 ")));
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
+        // Every step was unreliable, so the count is the number of steps.
+        QVERIFY(driver.StatusText().endsWith(
+            QStringLiteral("信頼できない結果 %1回").arg(int(model.stepCount))));
         QCOMPARE(capture_->messages.size(), size_t(1));
         QVERIFY(QString::fromStdString(capture_->messages[0].text)
                     .contains(QStringLiteral("ステップ 0")));

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "RecordingSurface.h"
 #include "ViewFixture.h"
+#include "view/UnheldMarks.h"
 
 namespace vost {
 namespace {
@@ -296,6 +298,37 @@ TEST_F(ContourMapTest, NonFiniteValuesStopTheMap) {
     failure = DrawNeuronMap(m, canvas, colorBar, m.cellPotential);
     ASSERT_TRUE(failure.has_value());
     EXPECT_NE(failure->text.find("モデルを再検討してください。"), std::string::npos);
+}
+
+// Without loose cells a map makes exactly the calls it made before they were looked for:
+// the marks add nothing, not even a change of line width.
+TEST_F(ContourMapTest, MapsWithoutLooseCellsMakeNoExtraCall) {
+    for (const bool potential : {false, true}) {
+        m.cellUnheld = Array2<Flag>{};
+        canvas.Forget();
+        potential ? NeuronMap() : StressMap();
+        const auto without = canvas.calls;
+        m.cellUnheld.resize(1, m.rowCount, 1, m.colCount);
+        canvas.Forget();
+        potential ? NeuronMap() : StressMap();
+        EXPECT_EQ(canvas.calls.size(), without.size());
+        m.cellUnheld(2, 3) = kTrue;
+        canvas.Forget();
+        potential ? NeuronMap() : StressMap();
+        // One cross of two corner-to-corner lines over the cell (x 200..300, y 100..200).
+        std::vector<Call> crosses;
+        for (const Call& c : canvas.Of(Op::Line)) {
+            if (c.color == kUnheldMarkColor) {
+                crosses.push_back(c);
+            }
+        }
+        ASSERT_EQ(crosses.size(), 2u);
+        EXPECT_EQ(crosses[0].width, kUnheldMarkWidth);
+        EXPECT_EQ((std::array{crosses[0].x1, crosses[0].y1, crosses[0].x2, crosses[0].y2}),
+                  (std::array<Single, 4>{200, 100, 300, 200}));
+        EXPECT_EQ((std::array{crosses[1].x1, crosses[1].y1, crosses[1].x2, crosses[1].y2}),
+                  (std::array<Single, 4>{200, 200, 300, 100}));
+    }
 }
 
 }  // namespace

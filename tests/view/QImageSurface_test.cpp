@@ -9,8 +9,10 @@
 
 #include "ViewFixture.h"
 #include "fea/Analysis.h"
+#include "fea/LooseParts.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
+#include "view/UnheldMarks.h"
 
 namespace vost {
 namespace {
@@ -219,6 +221,76 @@ TEST_F(ImageDrawingTest, HandSetStressesGiveTheirBands) {
     EXPECT_EQ(ModelPixel(canvas, m, 950, 250), PaletteColor(15));
     // 15 * 4 / 9 = 6.67 lies above level(6) = 6 and at or below level(7) = 7: colour 8
     EXPECT_EQ(ModelPixel(canvas, m, 450, 50), (Rgb{0, 252, 63}));
+}
+
+// A held strip along the bottom and a block that meets it at one corner node only: the block
+// is crossed out in black on both maps, nothing else is, and without loose cells the maps
+// have no black pixel at all.
+class LooseCellMarksTest : public ImageDrawingTest {
+  protected:
+    void SetUp() override {
+        for (int c = 1; c <= 4; ++c) {
+            m.cellState(1, c) = cell::kDesign;
+        }
+        m.cellState(2, 5) = cell::kDesign;
+        m.cellState(3, 5) = cell::kNonDesign;
+        m.nodeFix(1, 1) = 1;
+        m.nodeFix(1, 2) = 1;
+        for (int c = 1; c <= m.colCount; ++c) {
+            m.cellStress(1, c) = c;
+            m.cellStress(2, c) = 2;
+            m.cellStress(3, c) = 3;
+        }
+        const UnheldCells unheld = FindUnheldCells(m);
+        ASSERT_EQ(unheld.count, 2);
+        m.cellUnheld = unheld.flags;
+    }
+    int BlackPixels() const {
+        int count = 0;
+        for (int v = 0; v < canvas.image().height(); ++v) {
+            for (int u = 0; u < canvas.image().width(); ++u) {
+                count += PixelAt(canvas, u, v) == kUnheldMarkColor ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    void ExpectMarksOnTheBlockOnly() {
+        EXPECT_EQ(ModelPixel(canvas, m, 450, 150), kUnheldMarkColor);  // centres of the block
+        EXPECT_EQ(ModelPixel(canvas, m, 450, 250), kUnheldMarkColor);
+        EXPECT_NE(ModelPixel(canvas, m, 420, 150), kUnheldMarkColor);  // its colour shows
+        EXPECT_NE(ModelPixel(canvas, m, 350, 50), kUnheldMarkColor);   // held cells
+        EXPECT_NE(ModelPixel(canvas, m, 50, 50), kUnheldMarkColor);
+    }
+};
+
+TEST_F(LooseCellMarksTest, StressMapCrossesOutTheLooseBlock) {
+    ASSERT_FALSE(DrawStressMap(m, canvas, colorBar, 4, 1, m.cellStress).has_value());
+    ExpectMarksOnTheBlockOnly();
+    m.cellUnheld.fill(kFalse);
+    ASSERT_FALSE(DrawStressMap(m, canvas, colorBar, 4, 1, m.cellStress).has_value());
+    EXPECT_EQ(BlackPixels(), 0);
+}
+
+TEST_F(LooseCellMarksTest, PotentialMapCrossesOutTheLooseBlock) {
+    ASSERT_FALSE(DrawNeuronMap(m, canvas, colorBar, m.cellPotential).has_value());
+    ExpectMarksOnTheBlockOnly();
+    m.cellUnheld.fill(kFalse);
+    ASSERT_FALSE(DrawNeuronMap(m, canvas, colorBar, m.cellPotential).has_value());
+    EXPECT_EQ(BlackPixels(), 0);
+}
+
+// Flags of cells that were emptied after the analysis mark nothing; a table of another
+// domain's shape marks nothing either.
+TEST_F(LooseCellMarksTest, StaleFlagsMarkNothing) {
+    m.cellState(2, 5) = cell::kEmpty;
+    m.cellState(3, 5) = cell::kEmpty;
+    ASSERT_FALSE(DrawStressMap(m, canvas, colorBar, 4, 1, m.cellStress).has_value());
+    EXPECT_EQ(BlackPixels(), 0);
+    m.cellState(2, 5) = cell::kDesign;
+    m.cellUnheld.resize(1, 5, 1, 5);
+    m.cellUnheld.fill(kTrue);
+    ASSERT_FALSE(DrawStressMap(m, canvas, colorBar, 4, 1, m.cellStress).has_value());
+    EXPECT_EQ(BlackPixels(), 0);
 }
 
 }  // namespace
