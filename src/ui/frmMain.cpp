@@ -115,6 +115,7 @@ void frmMain::BuildMenus() {
     mnuHistory_ = item(mnuFile_, "mnuHistory", QStringLiteral("Record history"));
     separator(mnuFile_, "separater2");
     mnuExit_ = item(mnuFile_, "mnuExit", QStringLiteral("Exit"));
+    BuildExportMenu();
 
     mnuGraphicArea_ = menu("mnuGraphicArea", QStringLiteral("Graphic"));
     mnuWidth_ = item(mnuGraphicArea_, "mnuWidth", QStringLiteral("Width and Mesh Density"));
@@ -287,6 +288,7 @@ QString frmMain::StatusText() const {
 }
 
 void frmMain::SetResultMenusEnabled(bool enabled) {
+    hasResults_ = enabled;
     mnuOptimization_->setEnabled(enabled);
     mnuHistory_->setEnabled(enabled);
 }

@@ -21,6 +21,7 @@ class QTimer;
 namespace vost {
 
 class PictureBox;
+struct ExportFileType;
 class frmOptimization;
 class QImageSurface;
 
@@ -94,6 +95,12 @@ class frmMain : public QMainWindow {
     void mnuOpen_Click();
     void mnuSave_Click();
     void mnuHistory_Click();
+    // Exports, appended to the File menu (frmMainExport.cpp). Without the results of a
+    // completed analysis each refuses with a message.
+    void mnuExportVtu_Click();
+    void mnuExportDxf_Click();
+    void mnuExportOutlineSvg_Click();
+    void mnuExportMapSvg_Click();
     // autoRun -1 and the timer at 1 ms / autoRun 0 and the timer stopped. Tell reports the
     // steps of the run that did not converge, once; Quiet is for commands that replace the
     // model.
@@ -119,6 +126,10 @@ class frmMain : public QMainWindow {
   private:
     void Form_Load();
     void BuildMenus();
+    void BuildExportMenu();
+    // Asks for the file name and writes it with `write(path)`, showing its failure.
+    template <class Write>
+    void ExportTo(const ExportFileType& type, Write write);
     // Lays out the client area of the given pixel size and redraws model and colour bar.
     void Form_Resize(QSize clientPixels);
     void ShowFailure(const std::optional<Message>& failure);
@@ -126,6 +137,7 @@ class frmMain : public QMainWindow {
     // Stops recording the iteration history, if it is on, and closes its file.
     void CloseHistory();
 
+    bool hasResults_ = false;  // a completed analysis; the result menus are enabled
     void ConnectRunControl();
     void ReleaseRunPointer();
     std::optional<Message> PaintImageMap();
@@ -147,6 +159,10 @@ class frmMain : public QMainWindow {
     QAction* mnuImageCopy_ = nullptr;
     QAction* mnuHistory_ = nullptr;
     QAction* mnuExit_ = nullptr;
+    QAction* mnuExportVtu_ = nullptr;
+    QAction* mnuExportDxf_ = nullptr;
+    QAction* mnuExportOutlineSvg_ = nullptr;
+    QAction* mnuExportMapSvg_ = nullptr;
     QMenu* mnuGraphicArea_ = nullptr;
     QAction* mnuWidth_ = nullptr;
     QAction* mnuMoveOrigin_ = nullptr;

@@ -65,7 +65,8 @@ void TestMain::startsWithTitleMenusAndStatus() {
              QStringList({"mnuFileAction=File", "mnuGraphicAreaAction=Graphic", "mnuShape=Shape",
                           "mnuAnalysisAction=Parameter", "mnuStressAnalysis=FEA",
                           "mnuOptimization=Optimization"}));
-    QCOMPARE(Entries(w.findChild<QMenu*>("mnuFile")->actions()),
+    // Commands beyond these are appended after Exit.
+    QCOMPARE(Entries(w.findChild<QMenu*>("mnuFile")->actions()).mid(0, 6),
              QStringList({"mnuOpen=Open model", "mnuSave=Save model", "mnuImageCopy=Copy image",
                           "mnuHistory=Record history", "separater2=-", "mnuExit=Exit"}));
     QCOMPARE(Entries(w.findChild<QMenu*>("mnuGraphicArea")->actions()),

@@ -14,6 +14,10 @@
 #include <optional>
 #include <sstream>
 
+#include "export/DxfFile.h"
+#include "export/SvgOutline.h"
+#include "export/VtuFile.h"
+#include "export/VtuSeries.h"
 #include "fea/ActiveMesh.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
@@ -22,6 +26,7 @@
 #include "optimize/OptimizationStep.h"
 #include "optimize/StoppingRules.h"
 #include "view/ContourMaps.h"
+#include "view/MapSvg.h"
 #include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
@@ -36,6 +41,8 @@ struct Options {
     std::optional<int> untilStable;
     std::string history, nodes, cells, image, colorbar, save, plot;
     bool potentialMap = false;
+    std::string vtu, vtuSeries, dxf, svg;
+    std::optional<int> every;
     bool help = false;
 };
 
@@ -101,6 +108,16 @@ Options Parse(const std::vector<std::string>& args) {
             o.colorbar = value();
         } else if (a == "--save") {
             o.save = value();
+        } else if (a == "--vtu") {
+            o.vtu = value();
+        } else if (a == "--vtu-series") {
+            o.vtuSeries = value();
+        } else if (a == "--every") {
+            o.every = ParseCount(a, value(), 1);
+        } else if (a == "--dxf") {
+            o.dxf = value();
+        } else if (a == "--svg") {
+            o.svg = value();
         } else if (a == "--map") {
             const std::string& map = value();
             if (map != "stress" && map != "potential") {
@@ -120,6 +137,9 @@ Options Parse(const std::vector<std::string>& args) {
     }
     if (!o.colorbar.empty() && o.image.empty()) {
         throw UsageError{"--colorbar goes with --image"};
+    }
+    if (o.every && o.vtuSeries.empty()) {
+        throw UsageError{"--every goes with --vtu-series"};
     }
     return o;
 }
@@ -224,10 +244,24 @@ int Pixels(int units) {
     return static_cast<int>(RoundHalfEven(units / kUnitsPerPixel));
 }
 
-// The chosen map on a canvas of the main window's first layout. Needs the application object
-// (GuiApplication) for its fonts.
+// The chosen map on a canvas of the main window's first layout, as PNG or, when the file
+// name ends in .svg, as SVG with its colour bar (the --colorbar file is PNG either way).
+// Needs the application object (GuiApplication) for its fonts.
 std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    const bool svg = EndsWith(o.image, ".svg");
+    if (svg) {
+        QImageSurface sizing(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
+        RefreshView(m, sizing, layout.canvasWidth, layout.canvasHeight);
+        const MapPictureSize size{Pixels(layout.canvasWidth), Pixels(layout.canvasHeight),
+                                  Pixels(layout.colorBarWidth)};
+        if (auto failure = WriteMapSvg(m, true, o.potentialMap ? 2 : 1, size, o.image)) {
+            return "cannot write " + o.image + "\n" + failure->text;
+        }
+        if (o.colorbar.empty()) {
+            return std::nullopt;
+        }
+    }
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
     QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
     RefreshView(m, canvas, layout.canvasWidth, layout.canvasHeight);
@@ -238,7 +272,7 @@ std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
     if (failure) {
         return "cannot draw the map: " + failure->text;
     }
-    if (!canvas.SavePng(QString::fromStdString(o.image))) {
+    if (!svg && !canvas.SavePng(QString::fromStdString(o.image))) {
         return "cannot write " + o.image;
     }
     if (!o.colorbar.empty() && !colorBar.SavePng(QString::fromStdString(o.colorbar))) {
@@ -267,9 +301,11 @@ std::optional<Message> SaveAsTheWindowDoes(const ModelState& m, const std::strin
 
 std::string Usage() {
     return "usage: vost-batch MODEL.model [--steps N] [--until-stable K] [--history FILE]\n"
-           "                  [--nodes FILE.csv] [--cells FILE.csv] [--image FILE.png]\n"
+           "                  [--nodes FILE.csv] [--cells FILE.csv] [--image FILE.png|.svg]\n"
            "                  [--map stress|potential] [--colorbar FILE.png]\n"
            "                  [--save FILE.model] [--plot FILE.png|FILE.svg]\n"
+           "                  [--vtu FILE.vtu] [--vtu-series DIR [--every K]]\n"
+           "                  [--dxf FILE.dxf] [--svg FILE.svg]\n"
            "\n"
            "Reads the model, analyses it as the FEA command does (step counter 0, potentials\n"
            "reset), then runs N optimisation steps (default 0). Prints one line per analysis:\n"
@@ -290,10 +326,18 @@ std::string Usage() {
            "  --history FILE   the iteration history (header, the analysis, one line a step)\n"
            "  --nodes FILE     node,x,y,u,v after the last step\n"
            "  --cells FILE     row,col,state,stress,potential after the last step\n"
-           "  --image FILE     the stress map (or --map potential) as PNG\n"
+           "  --image FILE     the stress map (or --map potential) as PNG; as SVG with its\n"
+           "                   colour scale when FILE ends in .svg\n"
            "  --colorbar FILE  its colour scale as PNG\n"
            "  --save FILE      the model after the last step, as the window saves it\n"
            "  --plot FILE      the convergence chart of the run, PNG or SVG by the extension\n"
+           "  --vtu FILE       the structure after the last step as a VTK unstructured grid\n"
+           "                   (cells: state, stress, potential; points: displacement,\n"
+           "                   fixity, load)\n"
+           "  --vtu-series DIR the analysis, every K-th step (--every K, default 1) and the\n"
+           "                   last one as DIR/step-NNNNN.vtu, listed in DIR/series.pvd\n"
+           "  --dxf FILE       the outline of the material after the last step as DXF (mm)\n"
+           "  --svg FILE       the same outline as SVG (mm)\n"
            "\n"
            "Standard error stays empty when all goes well (a progress bar runs there only on a\n"
            "terminal).\n"
@@ -357,6 +401,21 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ConvergenceHistory chart;
     chart.AddAnalysis(m, command.analysis);
 
+    std::optional<VtuSeries> series;
+    if (!o.vtuSeries.empty()) {
+        series.emplace(o.vtuSeries);
+        auto failure = series->Start();
+        if (!failure) {
+            failure = series->Add(m, 0);
+        }
+        if (failure) {
+            err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
+                << failure->text << "\n";
+            return kExitUsage;
+        }
+    }
+    const int every = o.every.value_or(1);
+
     ProgressBar bar(err, progress, *rules.stepBudget);
     bar.Show(0);
     bool counterFull = false;
@@ -382,9 +441,24 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         watch.Record(step);
         chart.AddStep(m, step.step, step.analysis);
+        if (series && watch.stepsRun() % every == 0) {
+            if (auto failure = series->Add(m, watch.stepsRun())) {
+                err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
+                    << failure->text << "\n";
+                return kExitUsage;
+            }
+        }
         bar.Show(watch.stepsRun());
     }
     bar.Hide();
+    // The series ends with the last step, wherever the run stopped.
+    if (series && watch.stepsRun() % every != 0) {
+        if (auto failure = series->Add(m, watch.stepsRun())) {
+            err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
+                << failure->text << "\n";
+            return kExitUsage;
+        }
+    }
     const RunEnd end = counterFull ? RunEnd::None : watch.End(rules);
     if (watch.stepsRun() > 0 || o.untilStable) {
         out << ClosingLine(watch, end) << "\n" << std::flush;
@@ -402,6 +476,18 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!o.save.empty()) {
         if (auto failure = SaveAsTheWindowDoes(m, o.save)) {
             err << "vost-batch: cannot save the model " << o.save << "\n" << failure->text << "\n";
+            return kExitUsage;
+        }
+    }
+    const std::pair<const std::string*,
+                    std::optional<Message> (*)(const ModelState&, bool, const std::string&)>
+        exports[] = {{&o.vtu, &WriteVtu}, {&o.dxf, &WriteDxf}, {&o.svg, &WriteSvgOutline}};
+    for (const auto& [path, write] : exports) {
+        if (path->empty()) {
+            continue;
+        }
+        if (auto failure = write(m, true, *path)) {
+            err << "vost-batch: cannot write " << *path << "\n" << failure->text << "\n";
             return kExitUsage;
         }
     }

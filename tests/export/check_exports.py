@@ -1,0 +1,300 @@
+#!/usr/bin/python3
+"""Reads the exported files with the readers people use and compares them with the run.
+
+  make-examples --batch B --examples DIR --out DIR   runs vost-batch on the examples
+  vtk DIR | dxf DIR | svg DIR                        checks every case found under DIR
+
+A case is NAME.model with NAME.cells.csv (row,col,state,stress,potential) beside the files
+NAME.vtu, NAME.dxf, NAME.svg (outline) and NAME.map.svg. The expected outline comes from the
+cell table alone: one outer loop per 4-connected part of the material, one hole loop per
+bounded 8-connected part of the empty cells, the signed areas adding up to the material.
+"""
+import argparse
+import csv
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+import numpy
+import vtk
+from vtk.util.numpy_support import vtk_to_numpy
+
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+        print("FAIL:", what)
+
+
+# ---- the case -------------------------------------------------------------------------
+
+class Case:
+    def __init__(self, model_path):
+        self.name = str(model_path.with_suffix(""))
+        self.base = model_path.with_suffix("")
+        records = [line.split(",") for line in model_path.read_text().splitlines()[:3]]
+        self.size = float(records[0][1])
+        self.rows, self.cols = int(records[1][0]), int(records[1][1])
+        self.x0, self.y0 = float(records[2][0]), float(records[2][1])
+        with open(str(self.base) + ".cells.csv") as f:
+            self.cells = [{k: (int(v) if k in ("row", "col", "state") else float(v))
+                           for k, v in row.items()} for row in csv.DictReader(f)]
+        self.active = [c for c in self.cells if c["state"] > 0]
+        self.material = {(c["row"], c["col"]) for c in self.active}
+
+    def file(self, suffix):
+        return pathlib.Path(str(self.base) + suffix)
+
+    def parts_and_holes(self):
+        def components(members, neighbours):
+            seen, count = set(), 0
+            groups = []
+            for start in members:
+                if start in seen:
+                    continue
+                seen.add(start)
+                stack, group = [start], [start]
+                while stack:
+                    r, c = stack.pop()
+                    for dr, dc in neighbours:
+                        n = (r + dr, c + dc)
+                        if n in members and n not in seen:
+                            seen.add(n)
+                            stack.append(n)
+                            group.append(n)
+                groups.append(group)
+            return groups
+        four = [(1, 0), (-1, 0), (0, 1), (0, -1)]
+        eight = four + [(1, 1), (1, -1), (-1, 1), (-1, -1)]
+        parts = len(components(self.material, four))
+        # The empty cells with a frame around the domain: parts not touching the frame are holes.
+        empty = {(r, c) for r in range(0, self.rows + 2) for c in range(0, self.cols + 2)
+                 if (r, c) not in self.material}
+        holes = sum(1 for g in components(empty, eight)
+                    if not any(r in (0, self.rows + 1) or c in (0, self.cols + 1) for r, c in g))
+        return parts, holes
+
+
+def cases(root):
+    return [Case(p) for p in sorted(pathlib.Path(root).rglob("*.model"))]
+
+
+# ---- VTK ------------------------------------------------------------------------------
+
+def read_vtu(path):
+    reader = vtk.vtkXMLUnstructuredGridReader()
+    reader.SetFileName(str(path))
+    reader.Update()
+    return reader.GetOutput()
+
+
+def check_vtk(case):
+    grid = read_vtu(case.file(".vtu"))
+    n = len(case.active)
+    check(grid.GetNumberOfCells() == n, f"{case.name}: {grid.GetNumberOfCells()} cells, not {n}")
+    cd, pd = grid.GetCellData(), grid.GetPointData()
+    for name in ("state", "stress", "potential"):
+        check(cd.HasArray(name), f"{case.name}: no cell array {name}")
+    for name, components in (("displacement", 3), ("fixity", 2), ("load", 3)):
+        array = pd.GetArray(name)
+        check(array is not None and array.GetNumberOfComponents() == components,
+              f"{case.name}: point array {name} with {components} components")
+    if grid.GetNumberOfCells() != n or not cd.HasArray("stress"):
+        return
+    stress = vtk_to_numpy(cd.GetArray("stress"))
+    check(list(stress) == [c["stress"] for c in case.active],
+          f"{case.name}: stress differs from the cell table")
+    check(list(vtk_to_numpy(cd.GetArray("state"))) == [c["state"] for c in case.active],
+          f"{case.name}: state differs from the cell table")
+    check(list(vtk_to_numpy(cd.GetArray("potential"))) == [c["potential"] for c in case.active],
+          f"{case.name}: potential differs from the cell table")
+    check(not numpy.any(vtk_to_numpy(pd.GetArray("displacement"))[:, 2]),
+          f"{case.name}: displacement has a z component")
+    # Each cell is the square of its row and column, counter-clockwise.
+    for k, cell in enumerate(case.active):
+        quad = grid.GetCell(k)
+        check(quad.GetCellType() == vtk.VTK_QUAD, f"{case.name}: cell {k} is not a quad")
+        p = numpy.array([grid.GetPoint(quad.GetPointId(i))[:2] for i in range(4)])
+        x, y = p[:, 0], p[:, 1]
+        area = 0.5 * numpy.sum(x * numpy.roll(y, -1) - numpy.roll(x, -1) * y)
+        left = case.x0 + (cell["col"] - 1) * case.size
+        bottom = case.y0 + (cell["row"] - 1) * case.size
+        check(abs(area - case.size ** 2) < 1e-9 * case.size ** 2 and
+              abs(x.min() - left) < 1e-6 and abs(y.min() - bottom) < 1e-6,
+              f"{case.name}: cell {k} is not the square of row {cell['row']} col {cell['col']}")
+    used = {quad_point for k in range(grid.GetNumberOfCells())
+            for quad_point in (grid.GetCell(k).GetPointId(i) for i in range(4))}
+    check(len(used) == grid.GetNumberOfPoints(), f"{case.name}: points that no cell uses")
+
+
+def check_series(root):
+    for pvd in sorted(pathlib.Path(root).rglob("*.pvd")):
+        sets = ET.parse(pvd).getroot().findall("./Collection/DataSet")
+        check(len(sets) > 1, f"{pvd}: a series of {len(sets)} files")
+        times = [float(s.get("timestep")) for s in sets]
+        check(times == sorted(times), f"{pvd}: timesteps out of order")
+        for s in sets:
+            grid = read_vtu(pvd.parent / s.get("file"))
+            check(grid.GetNumberOfCells() > 0 and grid.GetCellData().HasArray("stress"),
+                  f"{pvd}: {s.get('file')} unreadable")
+
+
+# ---- DXF ------------------------------------------------------------------------------
+
+def segments(points):
+    return [(points[i], points[(i + 1) % len(points)]) for i in range(len(points))]
+
+
+def crossing(a, b):
+    """Two axis-parallel segments cross at a point inside both (touching is allowed)."""
+    (p1, p2), (q1, q2) = a, b
+    if (p1[0] == p2[0]) == (q1[0] == q2[0]):
+        return False  # parallel: the loops of a grid outline never overlap along an edge
+    if p1[0] != p2[0]:
+        (p1, p2), (q1, q2) = (q1, q2), (p1, p2)
+    x, (ylo, yhi) = p1[0], sorted((p1[1], p2[1]))
+    y, (xlo, xhi) = q1[1], sorted((q1[0], q2[0]))
+    return xlo < x < xhi and ylo < y < yhi
+
+
+def check_dxf(case):
+    import ezdxf
+    path = case.file(".dxf")
+    doc = ezdxf.readfile(str(path))
+    auditor = doc.audit()
+    check(not auditor.has_errors and not auditor.has_fixes,
+          f"{case.name}: DXF audit {[str(e) for e in auditor.errors + auditor.fixes]}")
+    check(doc.dxfversion == "AC1015", f"{case.name}: version {doc.dxfversion}")
+    check(doc.header.get("$INSUNITS") == 4, f"{case.name}: units are not millimetres")
+    entities = list(doc.modelspace())
+    check(all(e.dxftype() == "LWPOLYLINE" and e.closed for e in entities),
+          f"{case.name}: not only closed LWPOLYLINEs")
+    loops = [[tuple(p) for p in e.get_points("xy")] for e in entities]
+    parts, holes = case.parts_and_holes()
+    areas = [0.5 * sum(a[0] * b[1] - b[0] * a[1] for a, b in segments(l)) for l in loops]
+    check(len(loops) == parts + holes,
+          f"{case.name}: {len(loops)} loops, not {parts} parts + {holes} holes")
+    check(sum(a > 0 for a in areas) == parts and sum(a < 0 for a in areas) == holes,
+          f"{case.name}: outer loops counter-clockwise, holes clockwise")
+    material = len(case.active) * case.size ** 2
+    check(abs(sum(areas) - material) <= 1e-9 * material,
+          f"{case.name}: signed areas {sum(areas)}, material {material}")
+    for l in loops:
+        for (a, b), (_, c) in zip(segments(l), segments(l[1:] + l[:1])):
+            straight = (a[0] == b[0] == c[0]) or (a[1] == b[1] == c[1])
+            check(not straight, f"{case.name}: collinear corner {b}")
+            check(a[0] == b[0] or a[1] == b[1], f"{case.name}: slanted edge {a}-{b}")
+    edges = [s for l in loops for s in segments(l)]
+    check(not any(crossing(a, b) for i, a in enumerate(edges) for b in edges[i + 1:]),
+          f"{case.name}: loops cross")
+
+
+# ---- SVG ------------------------------------------------------------------------------
+
+def render(svg, png, *options):
+    result = subprocess.run(["rsvg-convert", *options, "-o", str(png), str(svg)],
+                            capture_output=True, text=True)
+    check(result.returncode == 0, f"{svg}: rsvg-convert failed: {result.stderr.strip()}")
+    reader = vtk.vtkPNGReader()
+    reader.SetFileName(str(png))
+    reader.Update()
+    image = reader.GetOutput()
+    w, h, _ = image.GetDimensions()
+    pixels = vtk_to_numpy(image.GetPointData().GetScalars())
+    return pixels.reshape(h, w, -1)[::-1]  # VTK counts rows from the bottom
+
+
+def check_svg(case, scratch):
+    svg = case.file(".svg")
+    root = ET.parse(svg).getroot()
+    ns = "{http://www.w3.org/2000/svg}"
+    check(root.get("width", "").endswith("mm") and root.get("height", "").endswith("mm"),
+          f"{case.name}: outline not sized in mm")
+    paths = root.findall(f"{ns}path")
+    check(all(p.get("fill-rule") == "evenodd" for p in paths), f"{case.name}: fill-rule")
+    check(len(paths) == case.parts_and_holes()[0], f"{case.name}: one path per part")
+    # At 4 pixels a millimetre every cell centre is black where there is material.
+    per_mm = 4
+    image = render(svg, scratch / "outline.png", "-w",
+                   str(round(case.cols * case.size * per_mm)), "-b", "white")
+    for r in range(1, case.rows + 1):
+        for c in range(1, case.cols + 1):
+            u = int((c - 0.5) * case.size * per_mm)
+            v = int((case.rows - r + 0.5) * case.size * per_mm)
+            dark = image[v, u, 0] < 128
+            check(dark == ((r, c) in case.material),
+                  f"{case.name}: outline picture wrong at row {r} col {c}")
+    image = render(case.file(".map.svg"), scratch / "map.png")
+    check(image.shape[0] > 100 and image.shape[1] > 100, f"{case.name}: map not rendered")
+    reference = case.file(".map.png")
+    if reference.exists():  # the same map as the window draws it, on the canvas area
+        expected = render_png(reference)
+        h, w = expected.shape[:2]
+        same = numpy.all(image[:h, :w, :3] == expected[:, :, :3], axis=2).mean()
+        check(same > 0.9, f"{case.name}: map SVG matches the PNG map on {same:.0%} only")
+
+
+def render_png(path):
+    reader = vtk.vtkPNGReader()
+    reader.SetFileName(str(path))
+    reader.Update()
+    image = reader.GetOutput()
+    w, h, _ = image.GetDimensions()
+    return vtk_to_numpy(image.GetPointData().GetScalars()).reshape(h, w, -1)[::-1]
+
+
+# ---- the examples ---------------------------------------------------------------------
+
+def make_examples(batch, examples, out):
+    out = pathlib.Path(out)
+    shutil.rmtree(out, ignore_errors=True)
+    out.mkdir(parents=True)
+    for model in sorted(pathlib.Path(examples).glob("*.model")):
+        for steps in (0, 150):
+            base = out / f"{model.stem}-{steps}"
+            shutil.copy(model, str(base) + ".model")
+            command = [batch, str(model), "--steps", str(steps),
+                       "--cells", f"{base}.cells.csv", "--vtu", f"{base}.vtu",
+                       "--dxf", f"{base}.dxf", "--svg", f"{base}.svg",
+                       "--image", f"{base}.map.svg"]
+            if steps:
+                command += ["--vtu-series", f"{base}-series", "--every", "40"]
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+            subprocess.run([batch, str(model), "--steps", str(steps),
+                            "--image", f"{base}.map.png"], check=True, stdout=subprocess.DEVNULL)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("what", choices=["make-examples", "vtk", "dxf", "svg"])
+    parser.add_argument("root", nargs="?")
+    parser.add_argument("--batch")
+    parser.add_argument("--examples")
+    parser.add_argument("--out")
+    a = parser.parse_args()
+    if a.what == "make-examples":
+        make_examples(a.batch, a.examples, a.out)
+        return 0
+    found = cases(a.root)
+    check(len(found) > 0, f"no cases under {a.root}")
+    with tempfile.TemporaryDirectory() as scratch:
+        for case in found:
+            if a.what == "vtk":
+                check_vtk(case)
+            elif a.what == "dxf":
+                check_dxf(case)
+            else:
+                check_svg(case, pathlib.Path(scratch))
+    if a.what == "vtk":
+        check_series(a.root)
+    print(f"{len(found)} cases, {len(FAILURES)} failures")
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
