@@ -105,19 +105,24 @@ void WritePointData(QXmlStreamWriter& xml, const ModelState& m, const Grid& g) {
 }
 
 void WriteCellData(QXmlStreamWriter& xml, const ModelState& m, const Grid& g) {
-    ValueText state(16), stress(6), potential(6);
+    ValueText state(16), stress(6), potential(6), unheld(16);
+    // A table from another mesh (or none yet) flags nothing.
+    const bool flagged =
+        m.cellUnheld.contains(1, 1) && m.cellUnheld.contains(m.rowCount, m.colCount);
     for (const int e : g.elements) {
         const int r = (e - 1) / m.colCount + 1;
         const int c = (e - 1) % m.colCount + 1;
         state.Add(static_cast<long long>(m.cellState(r, c)));
         stress.Add(m.cellStress(r, c));
         potential.Add(m.cellPotential(r, c));
+        unheld.Add(flagged && m.cellUnheld(r, c) != kFalse ? 1LL : 0LL);
     }
     xml.writeStartElement(QStringLiteral("CellData"));
     xml.writeAttribute(QStringLiteral("Scalars"), QStringLiteral("stress"));
     DataArray(xml, "Int32", "state", 1, state);
     DataArray(xml, "Float64", "stress", 1, stress);
     DataArray(xml, "Float64", "potential", 1, potential);
+    DataArray(xml, "Int32", "unheld", 1, unheld);
     xml.writeEndElement();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The analysed structure as a VTK XML unstructured grid (.vtu, ASCII): the material cells
 // (state 1 and 2) as quadrilaterals in model millimetres over the mesh nodes they use.
-//   cell data:  state (Int32), stress (von Mises, MPa), potential
+//   cell data:  state (Int32), stress (von Mises, MPa), potential, unheld (Int32: 1 for a
+//               cell of a part that no support held, whose results mean nothing)
 //   point data: displacement (u, v, 0) in mm, fixity (x, y: 1 fixed, 0 free), load (Fx, Fy, 0)
 //               in N
 // Cells follow the element numbers, points the node numbers; every real is written in the

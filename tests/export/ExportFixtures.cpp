@@ -1,4 +1,5 @@
-// Writes every export of the pattern models into one folder for the reader tests: for each
+// Analyses the pattern models (the left edge held, so parts that do not reach it are loose)
+// and writes every export of them into one folder for the reader tests: for each
 // pattern NAME.vtu, NAME.dxf, NAME.svg (outline), NAME.map.svg, and NAME.model with
 // NAME.cells.csv (row,col,state,stress,potential), what the readers compare with.
 #include <QGuiApplication>
@@ -11,8 +12,10 @@
 #include "export/PatternModels.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
+#include "fea/ActiveMesh.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
+#include "optimize/OptimizationStep.h"
 #include "view/MapSvg.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
@@ -59,7 +62,13 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& pattern : testing::ExportPatterns()) {
         ModelState m = testing::PatternModel(pattern.picture);
-        testing::FillPatternResults(m);
+        testing::HoldAndLoad(m);
+        ActivateNodes(m);
+        if (!RunAnalysisCommand(m).completed()) {
+            std::fprintf(stderr, "%s: the analysis failed\n", pattern.name);
+            ok = false;
+            continue;
+        }
         const std::string base = (dir / pattern.name).string();
         ok = Report(WriteVtu(m, true, base + ".vtu"), base + ".vtu") && ok;
         ok = Report(WriteDxf(m, true, base + ".dxf"), base + ".dxf") && ok;

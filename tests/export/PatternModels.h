@@ -53,6 +53,23 @@ inline void FillPatternResults(ModelState& m) {
     m.nodeLoad(m.nodeCount, 2) = -250.5;
 }
 
+// Supports and a load for a real analysis: every node of the domain's left edge fixed in x
+// and y, 100 N downwards at the upper-right corner of the last material cell. Parts that do
+// not reach the left edge are loose.
+inline void HoldAndLoad(ModelState& m) {
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        const int n = (j - 1) * (m.colCount + 1) + 1;
+        m.nodeFix(n, 1) = 1;
+        m.nodeFix(n, 2) = 1;
+    }
+    for (int e = m.elementCount; e >= 1; --e) {
+        if (IsActiveCell(m.cellState((e - 1) / m.colCount + 1, (e - 1) % m.colCount + 1))) {
+            m.nodeLoad(m.elementNode(e, 3), 2) = -100;
+            return;
+        }
+    }
+}
+
 struct Pattern {
     const char* name;
     std::vector<std::string> picture;

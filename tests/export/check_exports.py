@@ -33,6 +33,30 @@ def check(condition, what):
 
 # ---- the case -------------------------------------------------------------------------
 
+FOUR = [(1, 0), (-1, 0), (0, 1), (0, -1)]
+EIGHT = FOUR + [(1, 1), (1, -1), (-1, 1), (-1, -1)]
+
+
+def components(members, neighbours):
+    """The connected groups of the (row, col) cells in `members`."""
+    seen, groups = set(), []
+    for start in sorted(members):
+        if start in seen:
+            continue
+        seen.add(start)
+        stack, group = [start], [start]
+        while stack:
+            r, c = stack.pop()
+            for dr, dc in neighbours:
+                n = (r + dr, c + dc)
+                if n in members and n not in seen:
+                    seen.add(n)
+                    stack.append(n)
+                    group.append(n)
+        groups.append(group)
+    return groups
+
+
 class Case:
     def __init__(self, model_path):
         self.name = str(model_path.with_suffix(""))
@@ -50,32 +74,15 @@ class Case:
     def file(self, suffix):
         return pathlib.Path(str(self.base) + suffix)
 
+    def parts(self):
+        return components(self.material, FOUR)
+
     def parts_and_holes(self):
-        def components(members, neighbours):
-            seen, count = set(), 0
-            groups = []
-            for start in members:
-                if start in seen:
-                    continue
-                seen.add(start)
-                stack, group = [start], [start]
-                while stack:
-                    r, c = stack.pop()
-                    for dr, dc in neighbours:
-                        n = (r + dr, c + dc)
-                        if n in members and n not in seen:
-                            seen.add(n)
-                            stack.append(n)
-                            group.append(n)
-                groups.append(group)
-            return groups
-        four = [(1, 0), (-1, 0), (0, 1), (0, -1)]
-        eight = four + [(1, 1), (1, -1), (-1, 1), (-1, -1)]
-        parts = len(components(self.material, four))
+        parts = len(self.parts())
         # The empty cells with a frame around the domain: parts not touching the frame are holes.
         empty = {(r, c) for r in range(0, self.rows + 2) for c in range(0, self.cols + 2)
                  if (r, c) not in self.material}
-        holes = sum(1 for g in components(empty, eight)
+        holes = sum(1 for g in components(empty, EIGHT)
                     if not any(r in (0, self.rows + 1) or c in (0, self.cols + 1) for r, c in g))
         return parts, holes
 
@@ -98,7 +105,7 @@ def check_vtk(case):
     n = len(case.active)
     check(grid.GetNumberOfCells() == n, f"{case.name}: {grid.GetNumberOfCells()} cells, not {n}")
     cd, pd = grid.GetCellData(), grid.GetPointData()
-    for name in ("state", "stress", "potential"):
+    for name in ("state", "stress", "potential", "unheld"):
         check(cd.HasArray(name), f"{case.name}: no cell array {name}")
     for name, components in (("displacement", 3), ("fixity", 2), ("load", 3)):
         array = pd.GetArray(name)
@@ -127,6 +134,15 @@ def check_vtk(case):
         check(abs(area - case.size ** 2) < 1e-9 * case.size ** 2 and
               abs(x.min() - left) < 1e-6 and abs(y.min() - bottom) < 1e-6,
               f"{case.name}: cell {k} is not the square of row {cell['row']} col {cell['col']}")
+    # A part (cells joined through edges) is held when one of its nodes is fixed.
+    fixity = vtk_to_numpy(pd.GetArray("fixity"))
+    unheld = vtk_to_numpy(cd.GetArray("unheld"))
+    index = {(c["row"], c["col"]): k for k, c in enumerate(case.active)}
+    for part in case.parts():
+        held = any(fixity[grid.GetCell(index[rc]).GetPointId(i)].any()
+                   for rc in part for i in range(4))
+        check(all(unheld[index[rc]] == (0 if held else 1) for rc in part),
+              f"{case.name}: unheld flags of the part at {part[0]} should be {int(not held)}")
     used = {quad_point for k in range(grid.GetNumberOfCells())
             for quad_point in (grid.GetCell(k).GetPointId(i) for i in range(4))}
     check(len(used) == grid.GetNumberOfPoints(), f"{case.name}: points that no cell uses")
@@ -258,15 +274,18 @@ def make_examples(batch, examples, out):
         for steps in (0, 150):
             base = out / f"{model.stem}-{steps}"
             shutil.copy(model, str(base) + ".model")
+            # The optimised runs show the potential map, the analyses the stress map.
+            shown = ["--map", "potential"] if steps else []
             command = [batch, str(model), "--steps", str(steps),
                        "--cells", f"{base}.cells.csv", "--vtu", f"{base}.vtu",
                        "--dxf", f"{base}.dxf", "--svg", f"{base}.svg",
-                       "--image", f"{base}.map.svg"]
+                       "--image", f"{base}.map.svg", *shown]
             if steps:
                 command += ["--vtu-series", f"{base}-series", "--every", "40"]
             subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
             subprocess.run([batch, str(model), "--steps", str(steps),
-                            "--image", f"{base}.map.png"], check=True, stdout=subprocess.DEVNULL)
+                            "--image", f"{base}.map.png", *shown],
+                           check=True, stdout=subprocess.DEVNULL)
 
 
 def main():
