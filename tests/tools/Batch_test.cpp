@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -270,7 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"HistoryNotWritable", {"@", "--history", "%no/such/h.txt"}, "History"},
         UsageCase{"ImageNotWritable", {"@", "--image", "%no/such/map.png"}, "cannot write"},
         UsageCase{"SaveWithoutValue", {"@", "--save"}, "needs a value"},
-        UsageCase{"SaveNotWritable", {"@", "--save", "%no/such/s.model"}, "cannot save"}),
+        UsageCase{"SaveNotWritable", {"@", "--save", "%no/such/s.model"}, "cannot save"},
+        UsageCase{"EveryWithoutSeries", {"@", "--every", "2"}, "--every goes with --vtu-series"},
+        UsageCase{"EveryZero", {"@", "--vtu-series", "%s", "--every", "0"}, "1..32767"},
+        UsageCase{"VtuNotWritable", {"@", "--vtu", "%no/such/r.vtu"}, "cannot write"},
+        UsageCase{"SeriesFolderIsAFile", {"@", "--vtu-series", "%out.txt"}, "the series"},
+        UsageCase{"DxfNotWritable", {"@", "--dxf", "%no/such/o.dxf"}, "cannot write"},
+        UsageCase{"SvgNotWritable", {"@", "--svg", "%no/such/o.svg"}, "cannot write"},
+        UsageCase{"SvgImageNotWritable", {"@", "--image", "%no/such/m.svg"}, "cannot write"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --until-stable K ends the run once K steps in a row switched no cell: exit 0. Ended any other
@@ -338,6 +346,38 @@ TEST_F(BatchTest, PlotDrawsTheRunsChartAsPngOrSvg) {
     EXPECT_NE(svg.find("<svg"), std::string::npos);
     EXPECT_NE(svg.find("volume (mm^3)"), std::string::npos);
     EXPECT_NE(svg.find("max stress"), std::string::npos);
+}
+
+// The series holds the analysis, every K-th step and the last one, listed in its collection.
+TEST_F(BatchTest, SeriesHasTheAnalysisEveryKthAndTheLastStep) {
+    const RunResult run = Batch({Example("cantilever.model"), "--steps", "5", "--vtu-series",
+                                 Path("series"), "--every", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(Path("series"))) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"series.pvd", "step-00000.vtu", "step-00002.vtu",
+                                               "step-00004.vtu", "step-00005.vtu"}));
+    const std::string pvd = Slurp(Path("series/series.pvd"));
+    EXPECT_NE(pvd.find(R"(timestep="5" group="" part="0" file="step-00005.vtu")"),
+              std::string::npos)
+        << pvd;
+}
+
+// The map goes to SVG by the file name's extension, with its colour bar beside the canvas;
+// --colorbar stays a PNG.
+TEST_F(BatchTest, ImageEndingInSvgIsTheVectorMap) {
+    const RunResult run = Batch({Example("cantilever.model"), "--image", Path("map.Svg"),
+                                 "--colorbar", Path("bar.png")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string svg = Slurp(Path("map.Svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find(R"(viewBox="0 0 539 372")"), std::string::npos);
+    EXPECT_NE(svg.find("stress(MPa)"), std::string::npos);
+    EXPECT_EQ(PngSize(Path("bar.png")), std::make_pair(97, 372));
 }
 
 }  // namespace
