@@ -44,4 +44,13 @@ if [[ " ${programs[*]} " == *" vost-batch "* ]]; then
     (cd "$stage" && "$root/bin/vost-batch" "$example" --steps 1 >/dev/null) ||
         fail "the installed vost-batch did not run"
 fi
+module=$(find "$root/lib" -path '*/dist-packages/vost/_core*.so' -print -quit 2>/dev/null || true)
+if [ -n "$module" ]; then
+    site=$(dirname "$(dirname "$module")")
+    /usr/bin/python3 -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' \
+        "${site#"$stage"}" || fail "${site#"$stage"} is not on the path of /usr/bin/python3"
+    (cd "$stage" && PYTHONPATH="$site" /usr/bin/python3 -c \
+        'import sys, vost; sys.exit(not vost.Model.read(sys.argv[1]).analyse().completed)' \
+        "$example") || fail "the installed Python module did not run"
+fi
 echo "check-install: ${programs[*]} and the desktop files install under $root"

@@ -11,7 +11,7 @@ build=${VOST_FUZZ_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 
 CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOST_FUZZ=ON -DVOST_GUI=OFF -DVOST_BENCH=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOST_FUZZ=ON -DVOST_GUI=OFF -DVOST_BENCH=OFF -DVOST_PYTHON=OFF >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -3,13 +3,14 @@
 # VOST_ASAN_DIR), benchmarks off, and runs the whole test suite but the soak, the Qt Tests on
 # the offscreen platform included. Any report of either sanitizer fails the test it occurs in.
 # LeakSanitizer runs too; Qt on the offscreen platform reports no leaks of its own here, so
-# nothing is suppressed.
+# nothing is suppressed. The Python module is left out: an instrumented module cannot be
+# loaded into an uninstrumented interpreter.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VOST_ASAN_DIR:-$root/build-asan}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOST_SANITIZE=ON \
-    -DVOST_BENCH=OFF >/dev/null
+    -DVOST_BENCH=OFF -DVOST_PYTHON=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1}

@@ -7,16 +7,12 @@
 #include <cmath>
 #include <utility>
 
+#include "model/InputValues.h"
 #include "model/NumberText.h"
 #include "ui/DomainWarning.h"
 #include "ui/LayoutUnits.h"
 
 namespace vost {
-
-namespace {
-constexpr const char* kLoadNotFinite =
-    "荷重成分の値が大きすぎて扱えません。\n有限の数値を入力してください。";
-}
 
 QString LoadStatusText(const ModelState& model) {
     return QStringLiteral("x方向荷重成分 = ") + QString::fromStdString(FormatDouble(model.loadX)) +
@@ -53,14 +49,11 @@ void frmAppliedLoad::cmdOK_Click() {
     const double loadY = NumericValue(txtLoadY->text().toStdString());
     // A component too large for a double cannot be analysed nor saved and read back, so it
     // is refused here and the dialog stays open for the correction.
-    for (auto [value, box] : {std::pair{loadX, txtLoadX}, std::pair{loadY, txtLoadY}}) {
-        if (!std::isfinite(value)) {
-            RefuseBox(box, kLoadNotFinite);
-            return;
-        }
+    if (const auto refusal = SetLoadValues(model_, loadX, loadY)) {
+        QLineEdit* const boxes[] = {txtLoadX, txtLoadY};
+        RefuseBox(boxes[refusal->index], refusal->message.text.c_str());
+        return;
     }
-    model_.loadX = loadX;
-    model_.loadY = loadY;
     if (optLoadOn->isChecked()) {
         if (model_.domainDefined == kFalse) {
             ShowDomainWarning(this);

@@ -9,21 +9,13 @@
 
 #include "model/Feedback.h"
 #include "model/ModelState.h"
+#include "optimize/OptimizationParameters.h"
 
 class QLineEdit;
 
 namespace vost {
 
-// The three values as they would be stored, or the reason they cannot be.
-struct ControllerValues {
-    Single stressTarget = 0;
-    Integer epsilon = 0;
-    Single lambda = 0;
-};
-struct ControllerInput {
-    std::optional<ControllerValues> values;
-    std::optional<Message> refusal;
-};
+// CheckControllerValues of the numeric values of the three texts.
 ControllerInput ReadControllerInput(const std::string& stress, const std::string& epsilon,
                                     const std::string& lambda);
 

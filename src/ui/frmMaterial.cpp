@@ -6,15 +6,13 @@
 #include <cmath>
 #include <utility>
 
+#include "model/InputValues.h"
 #include "model/NumberText.h"
 #include "ui/LayoutUnits.h"
 
 namespace vost {
 
 namespace {
-constexpr const char* kMaterialNotFinite =
-    "材料定数の値が大きすぎて扱えません。\n有限の数値を入力してください。";
-
 QString Text(double value) {
     return QString::fromStdString(FormatDouble(value));
 }
@@ -55,16 +53,11 @@ void frmMaterial::cmdOK_Click() {
     const double poisson = NumericValue(txtPoison->text().toStdString());
     // Only a value beyond the double range is refused: it could be neither analysed nor saved
     // and read back. Every finite value is kept as typed.
-    for (auto [value, box] : {std::pair{modulus, txtEmod}, std::pair{thickness, txtThickness},
-                              std::pair{poisson, txtPoison}}) {
-        if (!std::isfinite(value)) {
-            RefuseBox(box, kMaterialNotFinite);
-            return;
-        }
+    if (const auto refusal = SetMaterial(model_, modulus, thickness, poisson)) {
+        QLineEdit* const boxes[] = {txtEmod, txtThickness, txtPoison};
+        RefuseBox(boxes[refusal->index], refusal->message.text.c_str());
+        return;
     }
-    model_.youngModulus = modulus;
-    model_.thickness = thickness;
-    model_.poissonRatio = poisson;
     ShowStatus(MaterialStatusText(model_));
     accept();
 }

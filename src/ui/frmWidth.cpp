@@ -8,32 +8,15 @@
 #include <optional>
 #include <utility>
 
+#include "model/InputValues.h"
 #include "model/NumberText.h"
 #include "ui/LayoutUnits.h"
 
 namespace vost {
 
 namespace {
-constexpr const char* kBadWidth =
-    "表示領域の幅が正しくありません。\n0より大きい数値をmm単位で入力してください。";
-constexpr const char* kBadElementSize =
-    "要素サイズが正しくありません。\n0より大きい数値をmm単位で入力してください。";
-
 QString Text(Single value) {
     return QString::fromStdString(FormatSingle(value));
-}
-
-// The view can be built only from a positive length that a Single holds.
-std::optional<Single> PositiveLength(const QString& text) {
-    const double value = NumericValue(text.toStdString());
-    if (!(value > 0) || value > std::numeric_limits<Single>::max()) {
-        return std::nullopt;
-    }
-    const auto length = static_cast<Single>(value);
-    if (!(length > 0)) {  // below the smallest Single
-        return std::nullopt;
-    }
-    return length;
 }
 }  // namespace
 
@@ -64,16 +47,13 @@ frmWidth::frmWidth(ModelState& model, StatusSink setStatus, ViewRefresh refreshV
 }
 
 void frmWidth::cmdOK_Click() {
-    const std::optional<Single> width = PositiveLength(txtWidth->text());
-    const std::optional<Single> elementSize = PositiveLength(txtUnitGrid->text());
     // A zero, negative or unreadable length cannot span a view or a grid; nothing is stored
     // and the dialog stays open for the correction.
-    if (!width || !elementSize) {
-        RefuseBox(width ? txtUnitGrid : txtWidth, width ? kBadElementSize : kBadWidth);
+    if (const auto refusal = SetViewLengths(model_, NumericValue(txtWidth->text().toStdString()),
+                                            NumericValue(txtUnitGrid->text().toStdString()))) {
+        RefuseBox(refusal->index == 0 ? txtWidth : txtUnitGrid, refusal->message.text.c_str());
         return;
     }
-    model_.areaWidth = *width;
-    model_.elementSize = *elementSize;
     ShowStatus(WidthStatusText(model_));
     if (refreshView_) {
         refreshView_();

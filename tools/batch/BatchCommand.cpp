@@ -25,8 +25,7 @@
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 #include "optimize/StoppingRules.h"
-#include "view/ContourMaps.h"
-#include "view/MapSvg.h"
+#include "view/MapImage.h"
 #include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
@@ -248,37 +247,8 @@ int Pixels(int units) {
 // name ends in .svg, as SVG with its colour bar (the --colorbar file is PNG either way).
 // Needs the application object (GuiApplication) for its fonts.
 std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
-    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
-    const bool svg = EndsWith(o.image, ".svg");
-    if (svg) {
-        QImageSurface sizing(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
-        RefreshView(m, sizing, layout.canvasWidth, layout.canvasHeight);
-        const MapPictureSize size{Pixels(layout.canvasWidth), Pixels(layout.canvasHeight),
-                                  Pixels(layout.colorBarWidth)};
-        if (auto failure = WriteMapSvg(m, true, o.potentialMap ? 2 : 1, size, o.image)) {
-            return "cannot write " + o.image + "\n" + failure->text;
-        }
-        if (o.colorbar.empty()) {
-            return std::nullopt;
-        }
-    }
-    QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
-    QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
-    RefreshView(m, canvas, layout.canvasWidth, layout.canvasHeight);
-    MakeColorTable(m);
-    const auto failure =
-        o.potentialMap ? DrawNeuronMap(m, canvas, colorBar, m.cellPotential)
-                       : DrawStressMap(m, canvas, colorBar, m.stressMax, m.stressMin, m.cellStress);
-    if (failure) {
-        return "cannot draw the map: " + failure->text;
-    }
-    if (!svg && !canvas.SavePng(QString::fromStdString(o.image))) {
-        return "cannot write " + o.image;
-    }
-    if (!o.colorbar.empty() && !colorBar.SavePng(QString::fromStdString(o.colorbar))) {
-        return "cannot write " + o.colorbar;
-    }
-    return std::nullopt;
+    return WriteMapImage(m, o.potentialMap ? MapKind::Potential : MapKind::Stress, o.image,
+                         o.colorbar);
 }
 
 // The model file the window would save after reading the model, drawing it at its first

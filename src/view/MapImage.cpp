@@ -1,0 +1,70 @@
+#include "view/MapImage.h"
+
+#include <QString>
+
+#include <cctype>
+
+#include "model/NumberText.h"
+#include "view/ContourMaps.h"
+#include "view/MapSvg.h"
+#include "view/QImageSurface.h"
+#include "view/ViewGeometry.h"
+
+namespace vost {
+
+namespace {
+
+int Pixels(int units) {
+    return static_cast<int>(RoundHalfEven(units / kUnitsPerPixel));
+}
+
+bool EndsWithSvg(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string end = ".svg";
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
+                                         const std::string& imagePath,
+                                         const std::string& colorBarPath) {
+    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    const bool svg = EndsWithSvg(imagePath);
+    if (svg) {
+        QImageSurface sizing(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
+        RefreshView(model, sizing, layout.canvasWidth, layout.canvasHeight);
+        const MapPictureSize size{Pixels(layout.canvasWidth), Pixels(layout.canvasHeight),
+                                  Pixels(layout.colorBarWidth)};
+        const Integer imageMode = kind == MapKind::Potential ? 2 : 1;
+        if (auto failure = WriteMapSvg(model, true, imageMode, size, imagePath)) {
+            return "cannot write " + imagePath + "\n" + failure->text;
+        }
+        if (colorBarPath.empty()) {
+            return std::nullopt;
+        }
+    }
+    QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
+    QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
+    RefreshView(model, canvas, layout.canvasWidth, layout.canvasHeight);
+    MakeColorTable(model);
+    const auto failure = kind == MapKind::Potential
+                             ? DrawNeuronMap(model, canvas, colorBar, model.cellPotential)
+                             : DrawStressMap(model, canvas, colorBar, model.stressMax,
+                                             model.stressMin, model.cellStress);
+    if (failure) {
+        return "cannot draw the map: " + failure->text;
+    }
+    if (!svg && !canvas.SavePng(QString::fromStdString(imagePath))) {
+        return "cannot write " + imagePath;
+    }
+    if (!colorBarPath.empty() && !colorBar.SavePng(QString::fromStdString(colorBarPath))) {
+        return "cannot write " + colorBarPath;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vost

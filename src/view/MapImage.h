@@ -1,0 +1,21 @@
+#pragma once
+// The stress or potential map on a canvas of the main window's first layout, written as PNG
+// or, when the file name ends in .svg, as SVG with its colour bar (a colour-bar file is PNG
+// either way): what vost-batch --image writes and the Python module's write_image.
+#include <optional>
+#include <string>
+
+#include "model/ModelState.h"
+
+namespace vost {
+
+enum class MapKind { Stress, Potential };
+
+// Draws the map (and its colour scale when colorBarPath is not empty) and writes them; the
+// caller has made the QGuiApplication that QtGui needs for the colour scale's texts. Returns
+// why it failed, in English.
+std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
+                                         const std::string& imagePath,
+                                         const std::string& colorBarPath = {});
+
+}  // namespace vost
