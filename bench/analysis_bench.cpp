@@ -10,6 +10,7 @@
 #include "fea/ActiveMesh.h"
 #include "fea/Analysis.h"
 #include "fea/ConjugateGradient.h"
+#include "fea/LooseParts.h"
 #include "fea/MatrixProducts.h"
 #include "model/DomainSetup.h"
 
@@ -108,6 +109,31 @@ void BM_ApplyPreconditioner(benchmark::State& state) {
     }
 }
 
+// The two checks every analysis adds after its solve, each to set against BM_RunAnalysis:
+// the true residual (one more matrix product and two vector passes) and the loose-part
+// search (a flood over the cells).
+void BM_TrueRelativeResidual(benchmark::State& state) {
+    ModelState model;
+    if (!AnalysedCantilever(state, model)) {
+        return;
+    }
+    std::vector<Double> work;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TrueRelativeResidual(model.system, work));
+    }
+}
+
+void BM_FindUnheldCells(benchmark::State& state) {
+    ModelState model;
+    if (!AnalysedCantilever(state, model)) {
+        return;
+    }
+    for (auto _ : state) {
+        const UnheldCells unheld = FindUnheldCells(model);
+        benchmark::DoNotOptimize(unheld.count);
+    }
+}
+
 // The largest 2:1 cantilever within the limits: 179 x 90 cells, 16380 nodes, 32578 equations.
 #define VOST_SIZES                                         \
     Args({40, 20})->Args({80, 40})->Args({160, 80})->Args( \
@@ -117,6 +143,8 @@ BENCHMARK(BM_RunAnalysis)->VOST_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreconditionedCG)->VOST_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MultiplyMatrix)->VOST_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ApplyPreconditioner)->VOST_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrueRelativeResidual)->VOST_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindUnheldCells)->VOST_SIZES->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -243,8 +243,8 @@ std::string NotConvergedText() {
 
 std::string UnheldCellsText(int count) {
     return "どの拘束にもつながっていない要素が " + std::to_string(count) +
-           " 個あります (図に×印で示します)。角の節点だけでつながった部分も"
-           "つながっていないものとみなします。これらの要素の結果は信頼できません。";
+           " 個あります (図に×印で示します)。角の節点だけでつながった部分も、"
+           "つながっていないものとして数えます。これらの要素の結果は信頼できません。";
 }
 
 std::string UnreliableText(const AnalysisOutcome& outcome) {

@@ -55,7 +55,7 @@ HistoryReadResult Refused(std::size_t line, const std::string& why) {
 }  // namespace
 
 bool ReliableResult(const AnalysisOutcome& analysis) {
-    return analysis.completed() && analysis.converged;
+    return analysis.reliable();
 }
 
 void ConvergenceHistory::AddAnalysis(const ModelState& model, const AnalysisOutcome& analysis) {

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
 // that are no text at all after it are not looked at, and the model is read as without them.
 TEST_F(ModelFileTest, TextAfterTheLastRecordIsIgnored) {
     const std::string tails[] = {"         7\r\n", "notes: first try\r\n", "1,,\r\n2000, 1",
-                                 std::string("\0\xff\x1a junk", 10)};
+                                 std::string("\0\xff\x1a junk", 8)};
     for (const std::string& tail : tails) {
         const std::string path = Path("tail.model");
         Spit(path, kWorkedExampleText + tail);

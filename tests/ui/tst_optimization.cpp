@@ -11,6 +11,7 @@
 #include "UnreliableModels.h"
 #include "fea/Analysis.h"
 #include "model/DomainSetup.h"
+#include "model/ModelFile.h"
 #include "model/ModelState.h"
 #include "model/NumberText.h"
 #include "optimize/HistoryFile.h"
@@ -511,6 +512,33 @@ class TestOptimization : public QObject {
                                 .arg(dialog->frameGeometry().y())
                                 .arg(dialog->frameGeometry().width())
                                 .arg(dialog->frameGeometry().height())));
+    }
+
+    // The cantilever example with a target stress it cannot meet: the rule thins it until,
+    // at step 5, parts hang by corners. The run goes on without a box; the status line counts
+    // the unreliable steps from that one on, and the stop names it once.
+    void runCountsUnreliableStepsFromTheFirstOn() {
+        MainWindowDriver driver;
+        ModelState example;
+        QVERIFY(!ReadModelFile(example, VOST_EXAMPLES "/cantilever.model").has_value());
+        example.stressTarget = 25;
+        Adopt(driver, std::move(example));
+        driver.action("mnuStressAnalysis")->trigger();
+        QVERIFY(capture_->messages.empty());
+
+        ModelState& model = driver.model();
+        frmOptimization* dialog = OpenRunControl(driver);
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
+        QTRY_VERIFY(model.stepCount >= 9);
+        QVERIFY(capture_->messages.empty());
+        QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
+        const int steps = model.stepCount;
+        QCOMPARE(driver.StatusText(),
+                 QString::fromStdString(StepStatusText(model.volume, Integer(steps - 1))) +
+                     QStringLiteral("  信頼できない結果 %1回").arg(steps - 5));
+        QCOMPARE(capture_->messages.size(), size_t(1));
+        QVERIFY(QString::fromStdString(capture_->messages[0].text)
+                    .contains(QStringLiteral("最初はステップ 5")));
     }
 
     // A structure that turns about a corner node never converges: a run shows the count of
