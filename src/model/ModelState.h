@@ -114,6 +114,8 @@ struct ModelState {
     // Empties the model but keeps array sizes, domainDefined, potentials, view, material and
     // parameters: the model part of Clear Model.
     void ClearModelData();
+
+    bool operator==(const ModelState&) const = default;
 };
 
 }  // namespace vost

@@ -43,6 +43,8 @@ struct SolverArrays {
     bool sized() const;
     // Zeroes the matrix, load and displacement of the current n (Clear Model), keeping sizes.
     void zeroSystem();
+
+    bool operator==(const SolverArrays&) const = default;
 };
 
 }  // namespace vost

@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 namespace vost {
@@ -28,6 +29,39 @@ void ShowMessage(QWidget* parent, const QString& title, const QString& text) {
 
 MessageHook SetMessageHook(MessageHook hook) {
     return std::exchange(Hook(), std::move(hook));
+}
+
+namespace {
+QuestionHook& Question() {
+    static QuestionHook hook;
+    return hook;
+}
+}  // namespace
+
+SaveChoice AskToSave(QWidget* parent, const Message& question) {
+    if (Question())
+        return Question()(parent, question);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(question.title),
+                    QString::fromStdString(question.text), QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("保存する"), QMessageBox::AcceptRole);
+    QPushButton* discard =
+        box.addButton(QStringLiteral("保存しない"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    save->setObjectName(QStringLiteral("cmdSaveChanges"));
+    discard->setObjectName(QStringLiteral("cmdDiscardChanges"));
+    cancel->setObjectName(QStringLiteral("cmdCancelChanges"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    if (box.clickedButton() == discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
+
+QuestionHook SetQuestionHook(QuestionHook hook) {
+    return std::exchange(Question(), std::move(hook));
 }
 
 }  // namespace vost

@@ -20,4 +20,12 @@ void ShowMessage(QWidget* parent, const QString& title, const QString& text);
 // Replaces the hook; an empty hook shows real message boxes again. Returns the old hook.
 MessageHook SetMessageHook(MessageHook hook);
 
+// The question before a changed model is set aside: save it first, throw the changes away,
+// or leave everything as it is. Exclamation icon, the message's title and text, three
+// buttons with Japanese captions; Escape cancels. A hook answers instead of the user.
+enum class SaveChoice { Save, Discard, Cancel };
+using QuestionHook = std::function<SaveChoice(QWidget* parent, const Message& question)>;
+SaveChoice AskToSave(QWidget* parent, const Message& question);
+QuestionHook SetQuestionHook(QuestionHook hook);
+
 }  // namespace vost

@@ -41,6 +41,26 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The name of an undo entry made by a click in that mode.
+QString ToolName(Integer mouseMode) {
+    switch (mouseMode) {
+        case mode::kDesignDomain:
+            return QStringLiteral("Setup Design Domain");
+        case mode::kAddDesign:
+            return QStringLiteral("Add Design Structural Elements");
+        case mode::kAddNonDesign:
+            return QStringLiteral("Add Non-Design Structural Elements");
+        case mode::kDeleteDomain:
+            return QStringLiteral("Delete Design Domain");
+        case mode::kRemoveElements:
+            return QStringLiteral("Delete Structural Elements");
+        case mode::kLoad:
+            return QStringLiteral("Applied Load");
+        default:
+            return QStringLiteral("Freedom Conditions");
+    }
+}
+
 // A failure that escaped a core routine: reported like the core's own refusals, so that the
 // program keeps running.
 Message UnexpectedFailure(const std::exception& failure) {
@@ -69,8 +89,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     tmrOpt_->setObjectName(QStringLiteral("tmrOpt"));
 
     BuildMenus();
+    BuildEditMenu();
+    BuildRecentMenu();
     ConnectRunControl();
     Form_Load();
+    RecordEveryCommand();
+    setAcceptDrops(true);
 
     connect(picCanvas_, &PictureBox::pressed, this, &frmMain::picCanvas_MouseDown);
     connect(picCanvas_, &PictureBox::moved, this, &frmMain::picCanvas_MouseMove);
@@ -152,7 +176,9 @@ void frmMain::BuildMenus() {
 
 void frmMain::Form_Load() {
     model_.SetStartValues();
-    setWindowTitle(QString::fromUtf8(kMainTitle));
+    committed_ = WindowState{ModelSnapshot::Capture(model_), WindowState::Shown::Model, false, {}};
+    saved_ = committed_.model;
+    ShowCaption(kMainTitle);
     SetStatusText(WidthStatusText(model_));
     tmrOpt_->stop();
     tmrOpt_->setInterval(0);
@@ -165,7 +191,7 @@ void frmMain::Form_Resize(QSize clientPixels) {
         setWindowTitle(QString::fromUtf8(kMinimisedCaption));
         return;
     }
-    setWindowTitle(QString::fromUtf8(kMainTitle));
+    ShowCaption(kMainTitle);
     layout_ = ComputeLayout(static_cast<int>(clientPixels.width() * kUnitsPerPixel),
                             static_cast<int>(clientPixels.height() * kUnitsPerPixel));
     picCanvas_->SetPixelGeometry(LayoutRect(0, 0, layout_.canvasWidth, layout_.canvasHeight));
@@ -199,6 +225,10 @@ void frmMain::changeEvent(QEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (!ConfirmSetAside()) {
+        event->ignore();
+        return;
+    }
     StopRun();
     CloseHistory();
     // The modeless dialogs end with the program.
@@ -228,6 +258,7 @@ void frmMain::DrawCanvas() {
     } catch (const std::exception& error) {
         failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
     }
+    shown_ = WindowState::Shown::Model;
     picCanvas_->update();
     ShowFailure(failure);
 }
@@ -244,6 +275,7 @@ std::optional<Message> frmMain::PaintStressMap() {
     } catch (const std::exception& error) {
         failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
     }
+    shown_ = WindowState::Shown::StressMap;
     picCanvas_->update();
     picColorBar_->update();
     return failure;
@@ -257,6 +289,7 @@ void frmMain::DrawNeuronMap() {
     } catch (const std::exception& error) {
         failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
     }
+    shown_ = WindowState::Shown::NeuronMap;
     picCanvas_->update();
     picColorBar_->update();
     ShowFailure(failure);
@@ -351,6 +384,7 @@ void frmMain::picCanvas_MouseDown(Qt::MouseButton /*button*/, Single x, Single y
         result.message = UnexpectedFailure(error);
     }
     CarryOut(result);
+    RecordChange(ToolName(current));
 }
 
 void frmMain::picCanvas_MouseMove(Single x, Single y) {
@@ -363,8 +397,9 @@ void frmMain::mnuImageCopy_Click() {
     clipboard->setImage(canvasSurface().image());
 }
 
+// The history is closed with the window (closeEvent), once the question about unsaved
+// changes has let it close.
 void frmMain::mnuExit_Click() {
-    CloseHistory();
     close();
 }
 
@@ -384,6 +419,8 @@ void frmMain::mnuMoveOrigin_Click() {
 }
 
 void frmMain::mnuClear_Click() {
+    if (!ConfirmSetAside())
+        return;
     StopRun();
     std::optional<Message> failure;
     try {
@@ -391,6 +428,7 @@ void frmMain::mnuClear_Click() {
     } catch (const std::exception& error) {
         failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
     }
+    shown_ = WindowState::Shown::Model;
     picCanvas_->update();
     picColorBar_->update();
     model_.mouseMode = mode::kNothing;

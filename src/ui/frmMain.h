@@ -11,12 +11,14 @@
 #include "model/Feedback.h"
 #include "model/ModelState.h"
 #include "optimize/HistoryFile.h"
+#include "ui/ModelChange.h"
 #include "view/ViewGeometry.h"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+class QUndoStack;
 
 namespace vost {
 
@@ -118,10 +120,34 @@ class frmMain : public QMainWindow {
     // tmrOpt's interval in ms while it runs, 0 while it is stopped.
     int TimerInterval() const;
 
+    // Undo, unsaved changes and files from outside (frmMainDesktop.cpp).
+    // Every change to the model since the last entry becomes one entry of the undo history,
+    // named `text`; nothing happens when the model is as the last entry left it. Every menu
+    // command, canvas click, single step and the end of an automatic run call this.
+    void RecordChange(const QString& text);
+    QUndoStack* undoStack() const { return undoStack_; }
+    void mnuUndo_Click();
+    void mnuRedo_Click();
+    // Whether the model differs from the one last saved or read (what a model file holds).
+    bool ModelChangedSinceSaved();
+    // Asks whether to save a changed model first; false when the user cancels or the save
+    // fails. True without a question when nothing changed.
+    bool ConfirmSetAside();
+    // Reads a model file as Open model does, without a dialog: the argument at start, a
+    // dropped file, the recent list. A file that cannot be read shows its message and
+    // leaves the model as it was.
+    bool OpenModelFile(const QString& path);
+    // The recent-files entries of the File menu, refreshed from the settings.
+    void RefreshRecentMenu();
+    // The most entries the undo history keeps.
+    static constexpr int kUndoLimit = 20;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void Form_Load();
@@ -141,6 +167,20 @@ class frmMain : public QMainWindow {
     void ConnectRunControl();
     void ReleaseRunPointer();
     std::optional<Message> PaintImageMap();
+
+    void BuildEditMenu();
+    void BuildRecentMenu();
+    void RecordEveryCommand();
+    void ApplyState(const WindowState& state);
+    WindowState CurrentState(std::shared_ptr<const ModelSnapshot> snapshot) const;
+    void MarkSaved();
+    void UpdateModified();
+    // The caption of the Parts, with the placeholder of the modified mark while the model
+    // has unsaved changes.
+    void ShowCaption(const char* caption);
+    bool SaveBeforeSetAside();
+    // Ends an automatic run and records it as one entry.
+    void FinishRun();
 
     ModelState model_;
     HistoryFile history_;
@@ -191,6 +231,17 @@ class frmMain : public QMainWindow {
     int unreliableCount_ = 0;
     Integer unreliableFirst_ = 0;
     std::string unreliableFirstText_;
+
+    QUndoStack* undoStack_ = nullptr;
+    QMenu* mnuEdit_ = nullptr;
+    QAction* mnuUndo_ = nullptr;
+    QAction* mnuRedo_ = nullptr;
+    QMenu* mnuRecent_ = nullptr;
+    WindowState committed_;                       // the state the last entry left
+    std::shared_ptr<const ModelSnapshot> saved_;  // the model last saved or read
+    WindowState::Shown shown_ = WindowState::Shown::Model;
+    const char* caption_ = kMainTitle;
+    bool replacingModel_ = false;  // a file read is under way: the run it stops is gone
 };
 
 }  // namespace vost

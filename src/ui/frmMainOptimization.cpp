@@ -13,6 +13,7 @@
 #include "ui/BusyPointer.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
+#include "ui/RecentFiles.h"
 #include "ui/frmController.h"
 #include "ui/frmImageIndicator.h"
 #include "ui/frmMain.h"
@@ -126,6 +127,9 @@ void frmMain::StopAutomatic(StopReport report) {
         RepaintMaps();
     }
     ReleaseRunPointer();
+    // The whole run is one entry of the undo history, unless a file read has replaced it.
+    if (wasRunning && !replacingModel_)
+        RecordChange(QStringLiteral("Automatic run"));
     const int count = unreliableCount_;
     unreliableCount_ = 0;
     if (wasRunning && count > 0 && report == StopReport::Tell) {
@@ -159,6 +163,10 @@ std::optional<Message> frmMain::PaintImageMap() {
     } catch (const std::exception& error) {
         failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
     }
+    if (model_.imageMode == 1)
+        shown_ = WindowState::Shown::StressMap;
+    else if (model_.imageMode == 2)
+        shown_ = WindowState::Shown::NeuronMap;
     if (model_.autoRun == kTrue && lastRunRepaint_.isValid() &&
         lastRunRepaint_.elapsed() < kRunRepaintMs) {
         runRepaintPending_ = true;
@@ -231,6 +239,8 @@ void frmMain::Optimization() {
             ShowMessage(this, message);
     }
     stepping_ = false;
+    if (!running)
+        RecordChange(QStringLiteral("Bit by Bit"));
 }
 
 void frmMain::mnuHistory_Click() {
@@ -262,10 +272,18 @@ void frmMain::mnuImageIndicator_Click() {
 
 void frmMain::mnuSave_Click() {
     frmSave dialog(model_, this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) {
+        MarkSaved();
+        RecentFiles::Add(QString::fromStdString(model_.modelFilePath));
+        RefreshRecentMenu();
+    }
 }
 
 void frmMain::mnuOpen_Click() {
+    if (!ConfirmSetAside())
+        return;
+    if (model_.autoRun != kFalse)
+        RecordChange(QStringLiteral("Automatic run"));  // the run so far, before a read ends it
     frmOpen dialog(
         model_, [this] { ModelFileRead(); }, this);
     dialog.exec();
@@ -273,12 +291,18 @@ void frmMain::mnuOpen_Click() {
 
 // The new model has no results: no run, no run control and no history go on with it.
 void frmMain::ModelFileRead() {
+    replacingModel_ = true;
     StopRun();
+    replacingModel_ = false;
     RefreshView();
     DrawCanvas();
-    setWindowTitle(QString::fromUtf8(kOpenedTitle));
     SetResultMenusEnabled(false);
     CloseHistory();
+    RecordChange(QStringLiteral("Open model"));
+    MarkSaved();
+    ShowCaption(kOpenedTitle);
+    RecentFiles::Add(QString::fromStdString(model_.modelFilePath));
+    RefreshRecentMenu();
 }
 
 void frmMain::StopRun() {

@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -19,6 +21,7 @@
 
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
+#include "ui/RecentFiles.h"
 #include "ui/frmMain.h"
 #include "view/ContourMaps.h"
 #include "view/QImageSurface.h"
@@ -37,26 +40,47 @@ T* Child(QWidget* parent, const QString& name) {
     return child;
 }
 
-// Collects every message the program shows while it lives.
+// Collects every message the program shows while it lives. The question about unsaved
+// changes is collected apart and answered with `answer` (throw the changes away, unless a
+// test chooses otherwise).
 class MessageCapture {
   public:
     MessageCapture() {
         previous_ = SetMessageHook(
             [this](QWidget*, const Message& message) { messages.push_back(message); });
+        previousQuestion_ = SetQuestionHook([this](QWidget*, const Message& question) {
+            questions.push_back(question);
+            return answer;
+        });
     }
-    ~MessageCapture() { SetMessageHook(previous_); }
+    ~MessageCapture() {
+        SetMessageHook(previous_);
+        SetQuestionHook(previousQuestion_);
+    }
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
 
     std::vector<Message> messages;
+    std::vector<Message> questions;
+    SaveChoice answer = SaveChoice::Discard;
 
   private:
     MessageHook previous_;
+    QuestionHook previousQuestion_;
 };
+
+// Settings the window writes (the recent files) go to a folder of the test program's own,
+// never to the user's.
+inline void UsePrivateSettings() {
+    static QTemporaryDir folder;
+    QStandardPaths::setTestModeEnabled(true);
+    if (RecentFiles::SettingsFile() != folder.filePath(QStringLiteral("recent.ini")))
+        RecentFiles::SetSettingsFile(folder.filePath(QStringLiteral("recent.ini")));
+}
 
 class MainWindowDriver {
   public:
-    MainWindowDriver() : window(std::make_unique<frmMain>()) {
+    MainWindowDriver() : window((UsePrivateSettings(), std::make_unique<frmMain>())) {
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get())) {
             qWarning("the main window was not exposed");

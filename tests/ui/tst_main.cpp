@@ -61,14 +61,20 @@ void TestMain::startsWithTitleMenusAndStatus() {
     QCOMPARE(w.windowTitle(),
              QStringLiteral("Vintrel Optimization for Shape and Topology      KORVAL Lab., "
                             "Tavel univ."));
-    QCOMPARE(Entries(w.menuBar()->actions()),
-             QStringList({"mnuFileAction=File", "mnuGraphicAreaAction=Graphic", "mnuShape=Shape",
-                          "mnuAnalysisAction=Parameter", "mnuStressAnalysis=FEA",
-                          "mnuOptimization=Optimization"}));
-    // Commands beyond these are appended after Exit.
-    QCOMPARE(Entries(w.findChild<QMenu*>("mnuFile")->actions()).mid(0, 6),
+    QCOMPARE(
+        Entries(w.menuBar()->actions()),
+        QStringList({"mnuFileAction=File", "mnuEditAction=Edit", "mnuGraphicAreaAction=Graphic",
+                     "mnuShape=Shape", "mnuAnalysisAction=Parameter", "mnuStressAnalysis=FEA",
+                     "mnuOptimization=Optimization"}));
+    // Commands beyond these are appended after Exit, the recent files last.
+    const QStringList file = Entries(w.findChild<QMenu*>("mnuFile")->actions());
+    QCOMPARE(file.mid(file.size() - 2),
+             QStringList({"separaterRecent=-", "mnuRecentAction=Recent models"}));
+    QCOMPARE(file.mid(0, 6),
              QStringList({"mnuOpen=Open model", "mnuSave=Save model", "mnuImageCopy=Copy image",
                           "mnuHistory=Record history", "separater2=-", "mnuExit=Exit"}));
+    QCOMPARE(Entries(w.findChild<QMenu*>("mnuEdit")->actions()),
+             QStringList({"mnuUndo=Undo", "mnuRedo=Redo"}));
     QCOMPARE(Entries(w.findChild<QMenu*>("mnuGraphicArea")->actions()),
              QStringList({"mnuWidth=Width and Mesh Density", "mnuMoveOrigin=Move Origin",
                           "separater3=-", "mnuImageIndicator=Graphics", "mnuValueIndicator=Values",
@@ -78,8 +84,12 @@ void TestMain::startsWithTitleMenusAndStatus() {
         QStringList({"mnuMaterial=Design Property", "mnuFreedom=Freedom Conditions",
                      "mnuAppliedLoad=Applied Load", "mnuDrivingParameter=Optimizaion Parameter"}));
     for (QAction* action : w.findChildren<QAction*>()) {
+        // Nothing to undo, redo or reopen yet either.
         const bool resultItem = action->objectName() == QLatin1String("mnuOptimization") ||
-                                action->objectName() == QLatin1String("mnuHistory");
+                                action->objectName() == QLatin1String("mnuHistory") ||
+                                action->objectName() == QLatin1String("mnuUndo") ||
+                                action->objectName() == QLatin1String("mnuRedo") ||
+                                action->objectName() == QLatin1String("mnuRecentAction");
         QVERIFY2(action->isEnabled() != resultItem, qPrintable(action->objectName()));
     }
     QCOMPARE(driver->StatusText(), QStringLiteral("Width = 2000mm  Element Size = 100mm"));

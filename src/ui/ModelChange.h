@@ -1,0 +1,36 @@
+#pragma once
+// One entry of the undo history: the model and what the window showed before and after a
+// change. The window applies a state; the entry only says which one.
+#include <QString>
+#include <QUndoCommand>
+#include <functional>
+#include <memory>
+
+#include "model/ModelSnapshot.h"
+
+namespace vost {
+
+struct WindowState {
+    enum class Shown { Model, StressMap, NeuronMap };
+    std::shared_ptr<const ModelSnapshot> model;
+    Shown shown = Shown::Model;  // what the canvas showed
+    bool results = false;        // the optimisation and the history could be started
+    QString status;              // the status line
+};
+
+class ModelChange : public QUndoCommand {
+  public:
+    using Apply = std::function<void(const WindowState&)>;
+    // The change has already been made when the entry is pushed.
+    ModelChange(const QString& text, WindowState before, WindowState after, Apply apply);
+
+    void undo() override;
+    void redo() override;
+
+  private:
+    WindowState before_, after_;
+    Apply apply_;
+    bool done_ = true;  // the push's own redo finds the change made
+};
+
+}  // namespace vost
