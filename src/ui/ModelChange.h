@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the undo history: the model and what the window showed before and after a
 // change. The window applies a state; the entry only says which one.
+#include <QImage>
 #include <QString>
 #include <QUndoCommand>
 #include <functional>
@@ -16,6 +17,7 @@ struct WindowState {
     Shown shown = Shown::Model;  // what the canvas showed
     bool results = false;        // the optimisation and the history could be started
     QString status;              // the status line
+    QImage colorBar;             // the colour bar, which no model drawing redraws
 };
 
 class ModelChange : public QUndoCommand {

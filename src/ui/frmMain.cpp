@@ -176,14 +176,15 @@ void frmMain::BuildMenus() {
 
 void frmMain::Form_Load() {
     model_.SetStartValues();
-    committed_ = WindowState{ModelSnapshot::Capture(model_), WindowState::Shown::Model, false, {}};
-    saved_ = committed_.model;
     ShowCaption(kMainTitle);
     SetStatusText(WidthStatusText(model_));
     tmrOpt_->stop();
     tmrOpt_->setInterval(0);
     MakeColorTable(model_);
     SetResultMenusEnabled(false);
+    // The start is what the first undo entry goes back to, and counts as saved.
+    committed_ = CurrentState(ModelSnapshot::Capture(model_));
+    saved_ = committed_.model;
 }
 
 void frmMain::Form_Resize(QSize clientPixels) {

@@ -16,9 +16,11 @@
 
 #include "model/ModelFile.h"
 #include "ui/MessageBox.h"
+#include "ui/PictureBox.h"
 #include "ui/RecentFiles.h"
 #include "ui/frmMain.h"
 #include "ui/frmSave.h"
+#include "view/QImageSurface.h"
 
 namespace vost {
 
@@ -126,7 +128,8 @@ void frmMain::RecordEveryCommand() {
 }
 
 WindowState frmMain::CurrentState(std::shared_ptr<const ModelSnapshot> snapshot) const {
-    return WindowState{std::move(snapshot), shown_, mnuOptimization_->isEnabled(), StatusText()};
+    return WindowState{std::move(snapshot), shown_, mnuOptimization_->isEnabled(), StatusText(),
+                       picColorBar_->surface().image()};
 }
 
 void frmMain::RecordChange(const QString& text) {
@@ -147,6 +150,7 @@ void frmMain::RecordChange(const QString& text) {
 }
 
 void frmMain::ApplyState(const WindowState& state) {
+    const Single shownWidth = model_.areaWidth;
     state.model->RestoreInto(model_);
     committed_ = state;
     if (!state.results) {
@@ -156,7 +160,12 @@ void frmMain::ApplyState(const WindowState& state) {
         replacingModel_ = false;
         CloseHistory();
     }
-    RefreshView();
+    // A width back to another one lays the view out again, as the Width dialog does; otherwise
+    // the origin stays where the user sees it.
+    if (model_.areaWidth != shownWidth)
+        RefreshView();
+    else
+        ApplyViewScale();
     switch (state.shown) {
         case WindowState::Shown::Model:
             DrawCanvas();
@@ -167,6 +176,10 @@ void frmMain::ApplyState(const WindowState& state) {
         case WindowState::Shown::NeuronMap:
             DrawNeuronMap();
             break;
+    }
+    if (state.shown == WindowState::Shown::Model) {
+        colorBarSurface().RestoreImage(state.colorBar);
+        picColorBar_->update();
     }
     SetResultMenusEnabled(state.results);
     SetStatusText(state.status);

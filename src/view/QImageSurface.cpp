@@ -100,6 +100,13 @@ const QImage& QImageSurface::image() const {
     return image_;
 }
 
+void QImageSurface::RestoreImage(const QImage& picture) {
+    if (picture.size() != image_.size() || picture.format() != image_.format())
+        return;
+    EndPainting();
+    image_ = picture;
+}
+
 bool QImageSurface::SavePng(const QString& path) const {
     return image().save(path, "PNG");
 }

@@ -35,6 +35,9 @@ class QImageSurface : public DrawingSurface {
     // a new one).
     const QImage& image() const;
     bool SavePng(const QString& path) const;
+    // Puts back a picture that image() gave for the same size (an undone change shows what
+    // it showed); a picture of another size is ignored.
+    void RestoreImage(const QImage& picture);
     // User coordinates to pixels of the current scale.
     const QTransform& transform() const { return transform_; }
 

@@ -71,11 +71,15 @@ class MessageCapture {
 
 // Settings the window writes (the recent files) go to a folder of the test program's own,
 // never to the user's.
+// A test may point them at a file of its own afterwards.
 inline void UsePrivateSettings() {
     static QTemporaryDir folder;
+    static bool done = false;
+    if (done)
+        return;
     QStandardPaths::setTestModeEnabled(true);
-    if (RecentFiles::SettingsFile() != folder.filePath(QStringLiteral("recent.ini")))
-        RecentFiles::SetSettingsFile(folder.filePath(QStringLiteral("recent.ini")));
+    RecentFiles::SetSettingsFile(folder.filePath(QStringLiteral("recent.ini")));
+    done = true;
 }
 
 class MainWindowDriver {
