@@ -68,6 +68,7 @@ void LeaveOutWindowState(ModelState& m) {
 template <class Visit>
 void ModelSnapshot::VisitArrays(Visit&& visit) {
     visit(&ModelState::cellState, &ModelSnapshot::cellState_);
+    visit(&ModelState::cellUnheld, &ModelSnapshot::cellUnheld_);
     visit(&ModelState::elementNode, &ModelSnapshot::elementNode_);
     visit(&ModelState::nodeFix, &ModelSnapshot::nodeFix_);
     visit(&ModelState::nodeDof, &ModelSnapshot::nodeDof_);

@@ -47,6 +47,7 @@ void CompareModels(const ModelState& a, const ModelState& b) {
     QVERIFY(a.cellState == b.cellState);
     QVERIFY(a.cellPotential == b.cellPotential);
     QVERIFY(a.cellStress == b.cellStress);
+    QVERIFY(a.cellUnheld == b.cellUnheld);
     QVERIFY(a.nodeXY == b.nodeXY);
     QVERIFY(a.elementNode == b.elementNode);
     QVERIFY(a.nodeFix == b.nodeFix);

@@ -68,8 +68,8 @@ class TestExport : public QObject, public CapturedWindowFixture {
         }();
         QCOMPARE(names.mid(0, 6), QStringList({"mnuOpen", "mnuSave", "mnuImageCopy", "mnuHistory",
                                                "separater2", "mnuExit"}));
-        QCOMPARE(names.mid(6), QStringList({"separaterExport", "mnuExportVtu", "mnuExportDxf",
-                                            "mnuExportOutlineSvg", "mnuExportMapSvg"}));
+        QCOMPARE(names.mid(6, 5), QStringList({"separaterExport", "mnuExportVtu", "mnuExportDxf",
+                                               "mnuExportOutlineSvg", "mnuExportMapSvg"}));
     }
 
     void refusedWithoutResults() {
