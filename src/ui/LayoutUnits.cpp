@@ -1,5 +1,6 @@
 #include "ui/LayoutUnits.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,35 @@ QFont StatusLineFont() {
 
 void SetFixedClientSize(QWidget* window, int widthUnits, int heightUnits) {
     window->setFixedSize(UnitsToPixels(widthUnits), UnitsToPixels(heightUnits));
+}
+
+void FitCaptions(QWidget* window) {
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        QSize needed;
+        bool growsLeft = false;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            if (label->text().isEmpty())
+                continue;
+            needed = label->sizeHint();
+            growsLeft = (label->alignment() & Qt::AlignRight) != 0;
+        } else if (qobject_cast<QRadioButton*>(control) || qobject_cast<QCheckBox*>(control)) {
+            needed = control->sizeHint();
+        } else {
+            continue;
+        }
+        QRect box = control->geometry();
+        if (needed.height() > box.height()) {
+            box.translate(0, -(needed.height() - box.height()) / 2);
+            box.setHeight(needed.height());
+        }
+        if (needed.width() > box.width()) {
+            if (growsLeft)
+                box.setLeft(box.right() + 1 - needed.width());
+            else
+                box.setWidth(needed.width());
+        }
+        control->setGeometry(box);
+    }
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,

@@ -31,6 +31,13 @@ QFont LayoutFont();
 // font whose line fits them; Japanese text falls back to the CJK face.
 QFont StatusLineFont();
 
+// Grows every label, option button and check box of the window whose caption its layout box
+// would cut off (the layouts were measured for a font with a shorter line than the fonts at
+// hand): to the height of the caption's line about the same centre line, and to the
+// caption's width away from the side it is aligned to. Boxes large enough keep their place
+// exactly. Call it once the window's controls are built.
+void FitCaptions(QWidget* window);
+
 // Gives a new control its object name and its place in layout units; returns it.
 template <typename Widget>
 Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {

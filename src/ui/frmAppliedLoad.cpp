@@ -42,6 +42,7 @@ frmAppliedLoad::frmAppliedLoad(ModelState& model, StatusSink setStatus, QWidget*
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAppliedLoad::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmAppliedLoad::cmdExit_Click);
+    FitCaptions(this);
 }
 
 void frmAppliedLoad::cmdOK_Click() {

@@ -54,6 +54,7 @@ frmController::frmController(ModelState& model, std::function<void(const std::st
     connect(exit, &QPushButton::clicked, this, &frmController::cmdExit_Click);
 
     Form_Load();
+    FitCaptions(this);
 }
 
 void frmController::Form_Load() {

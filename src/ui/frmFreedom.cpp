@@ -30,6 +30,7 @@ frmFreedom::frmFreedom(ModelState& model, QWidget* parent) : QDialog(parent), mo
 
     connect(cmdOK, &QPushButton::clicked, this, &frmFreedom::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmFreedom::cmdExit_Click);
+    FitCaptions(this);
 }
 
 void frmFreedom::cmdOK_Click() {

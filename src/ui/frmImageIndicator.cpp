@@ -36,6 +36,7 @@ frmImageIndicator::frmImageIndicator(ModelState& model, std::function<void()> dr
 
     connect(ok, &QPushButton::clicked, this, &frmImageIndicator::cmdOK_Click);
     connect(exit, &QPushButton::clicked, this, &frmImageIndicator::cmdExit_Click);
+    FitCaptions(this);
 }
 
 void frmImageIndicator::cmdOK_Click() {

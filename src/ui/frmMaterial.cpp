@@ -45,6 +45,7 @@ frmMaterial::frmMaterial(ModelState& model, StatusSink setStatus, QWidget* paren
 
     connect(cmdOK, &QPushButton::clicked, this, &frmMaterial::cmdOK_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmMaterial::cmdExit_Click);
+    FitCaptions(this);
 }
 
 void frmMaterial::cmdOK_Click() {

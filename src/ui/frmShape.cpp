@@ -37,6 +37,7 @@ frmShape::frmShape(ModelState& model, QWidget* parent) : QDialog(parent), model_
 
     connect(cmdOK, &QPushButton::clicked, this, &frmShape::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmShape::cmdCancel_Click);
+    FitCaptions(this);
 }
 
 void frmShape::cmdOK_Click() {

@@ -37,6 +37,7 @@ frmValueIndicator::frmValueIndicator(ModelState& model, QWidget* parent)
 
     connect(ok, &QPushButton::clicked, this, &frmValueIndicator::cmdOK_Click);
     connect(exit, &QPushButton::clicked, this, &frmValueIndicator::cmdExit_Click);
+    FitCaptions(this);
 }
 
 // "Nothing" keeps whatever mode is in force, as Cancel does: the dialog chooses a read-out,

@@ -44,6 +44,7 @@ frmWidth::frmWidth(ModelState& model, StatusSink setStatus, ViewRefresh refreshV
 
     connect(cmdOK, &QPushButton::clicked, this, &frmWidth::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmWidth::cmdCancel_Click);
+    FitCaptions(this);
 }
 
 void frmWidth::cmdOK_Click() {

@@ -1,5 +1,6 @@
 // The Shape, Freedom Conditions, Applied Load, Design Property and Width and Mesh Density
 // dialogs, opened from the real main window's menus.
+#include <QStyle>
 #include <QtTest>
 
 #include "MainWindowDriver.h"
@@ -17,11 +18,15 @@ const Message kDomainWarning{"警告", "\n設計領域をはじめに入力し�
 class TestDialogs : public QObject, public CapturedWindowFixture {
     Q_OBJECT
   private slots:
+    // The font the program sets for itself, so that the captions are measured as shown.
+    void initTestCase() { QApplication::setFont(LayoutFont()); }
     void init() { OpenWindow(); }
     void cleanup() { CloseWindow(); }
 
     void controlsSitWhereTheLayoutPutsThem_data();
     void controlsSitWhereTheLayoutPutsThem();
+    void everyCaptionFitsItsControl_data();
+    void everyCaptionFitsItsControl();
     void dialogsHaveCaptionAndFixedClientArea_data();
     void dialogsHaveCaptionAndFixedClientArea();
     void openingEndsTheClickMode_data();
@@ -111,8 +116,18 @@ void TestDialogs::controlsSitWhereTheLayoutPutsThem() {
     const bool shown = driver->WithDialog(actionName.constData(), [&](QDialog* dialog) {
         QWidget* widget = dialog->findChild<QWidget*>(control);
         QVERIFY2(widget != nullptr, qPrintable(control));
-        QCOMPARE(widget->geometry(),
-                 LayoutRect(units.left(), units.top(), units.width(), units.height()));
+        // A label or an option whose caption the layout box would cut is grown about it: it
+        // covers the box, on its centre line, from the edge its caption is aligned to.
+        const QRect part = LayoutRect(units.left(), units.top(), units.width(), units.height());
+        const QRect box = widget->geometry();
+        const bool mayGrow = qobject_cast<QLabel*>(widget) || qobject_cast<QRadioButton*>(widget);
+        if (!mayGrow || box == part) {
+            QCOMPARE(box, part);
+        } else {
+            QVERIFY(box.contains(part));
+            QVERIFY(qAbs(box.center().y() - part.center().y()) <= 1);
+            QVERIFY(box.left() == part.left() || box.right() == part.right());
+        }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             QCOMPARE(label->text(), caption);
             const bool right = caption.endsWith(QStringLiteral(": "));
@@ -121,6 +136,46 @@ void TestDialogs::controlsSitWhereTheLayoutPutsThem() {
             QCOMPARE(button->text(), caption);
         } else {
             QVERIFY(qobject_cast<QLineEdit*>(widget) != nullptr);
+        }
+    });
+    QVERIFY(shown);
+}
+
+void TestDialogs::everyCaptionFitsItsControl_data() {
+    QTest::addColumn<QString>("action");
+    for (const char* action :
+         {"mnuShape", "mnuFreedom", "mnuAppliedLoad", "mnuMaterial", "mnuWidth",
+          "mnuDrivingParameter", "mnuValueIndicator", "mnuImageIndicator"})
+        QTest::newRow(action) << QString::fromLatin1(action);
+}
+
+// In the font the program uses, no caption is cut off by its box ("mm" read as "mr", the
+// descender of "Nothing" lost), and every grown box stays inside its dialog.
+void TestDialogs::everyCaptionFitsItsControl() {
+    QFETCH(QString, action);
+    const QByteArray actionName = action.toLatin1();
+    const bool shown = driver->WithDialog(actionName.constData(), [&](QDialog* dialog) {
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            QSize needed;
+            Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                needed = label->sizeHint();
+                alignment = label->alignment();
+            } else if (qobject_cast<QRadioButton*>(control)) {
+                needed = control->sizeHint();
+            } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+                needed = QSize(button->fontMetrics().horizontalAdvance(button->text()) + 8,
+                               button->fontMetrics().height() + 4);
+                alignment = Qt::AlignCenter;
+            } else {
+                continue;
+            }
+            const QByteArray name = control->objectName().toLatin1();
+            QVERIFY2(control->width() >= needed.width(), name.constData());
+            QVERIFY2(control->height() >= needed.height(), name.constData());
+            const QRect caption =
+                QStyle::alignedRect(Qt::LeftToRight, alignment, needed, control->geometry());
+            QVERIFY2(dialog->rect().contains(caption), name.constData());
         }
     });
     QVERIFY(shown);
