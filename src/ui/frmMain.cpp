@@ -20,6 +20,7 @@
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 #include "ui/BusyPointer.h"
+#include "ui/FittedLabel.h"
 #include "ui/LayoutUnits.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
@@ -79,9 +80,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     picCanvas_->SetModel(&model_);
     picColorBar_ = new PictureBox(client_);
     picColorBar_->setObjectName(QStringLiteral("picColorBar"));
-    lblUpDate_ = new QLabel(client_);
+    lblUpDate_ = new FittedLabel(client_);
     lblUpDate_->setObjectName(QStringLiteral("lblUpDate"));
-    lblMouseXY_ = new QLabel(client_);
+    lblMouseXY_ = new FittedLabel(client_);
     lblMouseXY_->setObjectName(QStringLiteral("lblMouseXY"));
     lblUpDate_->setFont(StatusLineFont());
     lblMouseXY_->setFont(StatusLineFont());
@@ -198,8 +199,10 @@ void frmMain::Form_Resize(QSize clientPixels) {
     picCanvas_->SetPixelGeometry(LayoutRect(0, 0, layout_.canvasWidth, layout_.canvasHeight));
     picColorBar_->SetPixelGeometry(
         LayoutRect(layout_.canvasWidth, 0, layout_.colorBarWidth, layout_.canvasHeight));
-    lblUpDate_->setGeometry(LayoutRect(0, layout_.labelTop, 5000, 180));
-    lblMouseXY_->setGeometry(LayoutRect(5300, layout_.labelTop, 4000, 180));
+    lblUpDate_->setGeometry(
+        LayoutRect(0, layout_.canvasHeight, layout_.statusWidth, layout_.labelHeight));
+    lblMouseXY_->setGeometry(LayoutRect(layout_.readoutLeft, layout_.canvasHeight,
+                                        layout_.readoutWidth, layout_.labelHeight));
     RefreshView();
     DrawCanvas();
     DrawColorBar(QString::fromUtf8(kStressCaption));

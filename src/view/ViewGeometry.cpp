@@ -21,6 +21,10 @@ WindowLayout ComputeLayout(int clientWidth, int clientHeight) {
     layout.labelTop = static_cast<int>(RoundHalfEven(clientHeight - 230.0));
     layout.colorBarWidth = RoundedUnits(layout.canvasHeight / 21.0 * 5.5);
     layout.canvasWidth = RoundedUnits(static_cast<double>(clientWidth) - layout.colorBarWidth);
+    layout.labelHeight = std::max(0, clientHeight - layout.canvasHeight);
+    layout.readoutWidth = std::clamp(clientWidth, 0, 4000);
+    layout.readoutLeft = std::clamp(clientWidth - layout.readoutWidth, 0, 5300);
+    layout.statusWidth = layout.readoutLeft;
     return layout;
 }
 

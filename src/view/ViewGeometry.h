@@ -17,13 +17,21 @@ inline constexpr int kFirstClientHeight = 5880;  // layout units
 struct WindowLayout {
     int canvasWidth = 0, canvasHeight = 0;  // picCanvas at (0, 0)
     int colorBarWidth = 0;                  // picColorBar at (canvasWidth, 0), canvasHeight high
-    int labelTop = 0;                       // lblUpDate at (0, labelTop) 5000 x 180,
-                                            // lblMouseXY at (5300, labelTop) 4000 x 180
+    int labelTop = 0;                       // the labels' nominal top, Hc - 230
+    // The boxes the two labels get. A box of 180 units (12 pixels) cuts the descenders of
+    // the fonts at hand and the read-out at 5300 runs past the right edge of the first window,
+    // so both labels fill the strip below the canvas (top canvasHeight, labelHeight high),
+    // lblMouseXY is 4000 wide at left 5300 or further left so that it ends inside the window,
+    // and lblUpDate runs from 0 up to lblMouseXY.
+    int labelHeight = 0;
+    int statusWidth = 0;  // lblUpDate at (0, canvasHeight)
+    int readoutLeft = 0, readoutWidth = 0;
 };
 
 // Canvas, colour bar and labels from the client size: h = Hc - 300, t = Hc - 230,
 // b = h / 21 * 5.5, w = Wc - b, each rounded half to even in this order (b from the rounded
-// h, w from the rounded b). Sizes of a window too small for them are 0, never negative.
+// h, w from the rounded b), and the label boxes above. Sizes of a window too small for them
+// are 0, never negative.
 WindowLayout ComputeLayout(int clientWidth, int clientHeight);
 
 // Sets the surface's user scale to the shown rectangle.

@@ -8,6 +8,7 @@
 #include "MainWindowDriver.h"
 #include "fea/Analysis.h"
 #include "model/NumberText.h"
+#include "ui/FittedLabel.h"
 #include "ui/LayoutUnits.h"
 
 using namespace vost;
@@ -40,6 +41,8 @@ class TestMain : public QObject, public CapturedWindowFixture {
     void startsWithTitleMenusAndStatus();
     void firstLayoutGivesCanvasColourBarAndLabels();
     void typicalUseEndToEnd();
+    void statusAndReadoutTextsFitTheirLabels_data();
+    void statusAndReadoutTextsFitTheirLabels();
     void dispatchRunsTheToolOfTheMode_data();
     void dispatchRunsTheToolOfTheMode();
     void modesWithoutToolChangeNothing_data();
@@ -98,14 +101,60 @@ void TestMain::startsWithTitleMenusAndStatus() {
     QCOMPARE(driver->model().mouseMode, Integer{0});
 }
 
+void TestMain::statusAndReadoutTextsFitTheirLabels_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* label, const char* text) {
+        QTest::addRow("%s %s", label, text)
+            << QString::fromLatin1(label) << QString::fromUtf8(text);
+    };
+    row("lblUpDate", "x方向荷重成分 = -12345.67N   y方向荷重成分 = -12345.67N");
+    row("lblUpDate", "ヤング率 = 210000MPa  板厚 = 1.5mm  ポアソン比 = 0.3");
+    row("lblUpDate", "Stress Target = 123.4567MPa   Epsilon = 10   Lambda = 0.05");
+    row("lblUpDate", "  Volume = 1.20E+06mm^3     32767step");
+    row("lblUpDate", "Width = 2000mm  Element Size = 100mm");
+    row("lblMouseXY", "u = -1.234567E-05mm  v = -1.234567E-05mm");
+    row("lblMouseXY", "Px = -12345.67N  Py = -12345.67N");
+    row("lblMouseXY", "123,456   stress = 1.234567E+07MPa");
+    row("lblMouseXY", "x = -12345mm  y = -12345mm");
+}
+
+// At the first window size and at larger ones every status text and read-out is wholly
+// inside the window and drawn in a font whose line fits its label (descenders and the taller
+// Japanese line included); in a wide window at the label's own size.
+void TestMain::statusAndReadoutTextsFitTheirLabels() {
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    frmMain& w = *driver->window;
+    auto* box = w.findChild<QLabel*>(label);
+    QVERIFY(box != nullptr);
+    box->setText(text);
+    for (const QSize client : {QSize(539, 392), QSize(700, 450), QSize(1000, 600)}) {
+        w.resize(client.width(), client.height() + w.menuBar()->height());
+        QTRY_COMPARE(w.centralWidget()->size(), client);
+        QVERIFY(w.centralWidget()->rect().contains(box->geometry()));
+        const QFont shown = FittedFont(box->font(), text, box->contentsRect().size());
+        const QFontMetricsF metrics(shown);
+        QVERIFY2(metrics.horizontalAdvance(text) <= box->contentsRect().width(),
+                 qPrintable(QString::number(client.width())));
+        QVERIFY(metrics.height() <= box->contentsRect().height());
+        QVERIFY(shown.pointSizeF() >= kSmallestPointSize + 1);  // still readable
+        if (client.width() >= 1000)
+            QCOMPARE(shown.pointSizeF(), box->font().pointSizeF());
+    }
+    const QLabel* other = w.findChild<QLabel*>(label == "lblUpDate" ? "lblMouseXY" : "lblUpDate");
+    QVERIFY(!box->geometry().intersects(other->geometry()));
+}
+
 void TestMain::firstLayoutGivesCanvasColourBarAndLabels() {
     frmMain& w = *driver->window;
     QCOMPARE(w.centralWidget()->size(), QSize(539, 392));
     QCOMPARE(w.picCanvas()->geometry(), LayoutRect(0, 0, 6624, 5580));
     QCOMPARE(w.picColorBar()->geometry(), LayoutRect(6624, 0, 1461, 5580));
     QCOMPARE(w.picCanvas()->surface().image().size(), w.picCanvas()->size());
-    QCOMPARE(w.findChild<QLabel*>("lblUpDate")->geometry(), LayoutRect(0, 5650, 5000, 180));
-    QCOMPARE(w.findChild<QLabel*>("lblMouseXY")->geometry(), LayoutRect(5300, 5650, 4000, 180));
+    // The labels fill the strip below the canvas; the read-out ends at the window's edge.
+    QCOMPARE(w.findChild<QLabel*>("lblUpDate")->geometry(), LayoutRect(0, 5580, 4085, 300));
+    QCOMPARE(w.findChild<QLabel*>("lblMouseXY")->geometry(), LayoutRect(4085, 5580, 4000, 300));
 
     // The default view: x from -1000 to 1000, y from about -842 to 842, origin in the middle.
     const ModelState& m = driver->model();

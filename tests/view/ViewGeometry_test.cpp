@@ -40,6 +40,25 @@ INSTANTIATE_TEST_SUITE_P(
         // too small for a canvas: sizes 0, never negative
         LayoutCase{100, 200, 100, 0, 0, -30}));
 
+// The label boxes lie inside the client area at every width: the read-out ends inside the
+// first window (the layout's 5300 + 4000 would end 1215 units past it) and takes the
+// layout's place once the window is wide enough; the status label never reaches into it.
+TEST(ComputeLayout, LabelBoxesStayInsideTheWindow) {
+    for (const int width : {kFirstClientWidth, 8500, 9300, 12000, 3000}) {
+        const WindowLayout layout = ComputeLayout(width, kFirstClientHeight);
+        EXPECT_LE(layout.readoutLeft + layout.readoutWidth, width) << width;
+        EXPECT_LE(layout.statusWidth, layout.readoutLeft) << width;
+        EXPECT_EQ(layout.labelHeight, 300) << width;  // the strip below the canvas
+        EXPECT_EQ(layout.canvasHeight + layout.labelHeight, kFirstClientHeight) << width;
+    }
+    const WindowLayout first = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    EXPECT_EQ(first.readoutLeft, 4085);
+    EXPECT_EQ(first.readoutWidth, 4000);
+    const WindowLayout wide = ComputeLayout(12000, kFirstClientHeight);
+    EXPECT_EQ(wide.readoutLeft, 5300);
+    EXPECT_EQ(wide.statusWidth, 5300);
+}
+
 TEST(RefreshView, FirstLayoutShowsTheOriginInTheMiddle) {
     ModelState m;
     RecordingSurface canvas;
