@@ -106,29 +106,23 @@ ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
         }
         return result;
     }
+    // A refused second corner keeps the first one, as a refused last cell of a rectangle
+    // does: its marker stays valid and the next click is taken as the second corner again.
     if (!i || !j) {
-        if (m.clickStage == 2) {
-            m.domainXMin = m.setupPreviousXMin;
-            m.domainYMin = m.setupPreviousYMin;
-        }
-        m.clickStage = 0;
+        m.clickStage = static_cast<Integer>(m.clickStage - 1);
         result.message = Refusal("角が原点から32767格子以上離れています。");
         return result;
     }
     const Single gx = static_cast<Single>(*i) * m.elementSize;
     const Single gy = static_cast<Single>(*j) * m.elementSize;
     if (m.clickStage == 1) {
-        m.setupPreviousXMin = m.domainXMin;
-        m.setupPreviousYMin = m.domainYMin;
         m.domainXMin = gx;
         m.domainYMin = gy;
         result.marker = Marker{Marker::Kind::DomainCorner, gx, gy, 0, 0, markerRadius};
         return result;
     }
     if (auto refusal = GenerateMesh(m, gx, gy)) {
-        m.domainXMin = m.setupPreviousXMin;
-        m.domainYMin = m.setupPreviousYMin;
-        m.clickStage = 0;
+        m.clickStage = 1;
         result.message = std::move(refusal);
         return result;
     }

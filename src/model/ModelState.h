@@ -58,9 +58,6 @@ struct ModelState {
     // Design domain and grid.
     Single domainXMin = 0, domainXMax = 0, domainYMin = 0, domainYMax = 0;
     Integer rowCount = 0, colCount = 0, nodeCount = 0, elementCount = 0;
-    // Lower-left edge before the first corner of a domain setup, put back when the second
-    // corner is refused so that a refused setup leaves the model as it was.
-    Single setupPreviousXMin = 0, setupPreviousYMin = 0;
 
     // Cells, indexed (row, column).
     Array2<Integer> cellState;     // (1..rowCount, 1..colCount)

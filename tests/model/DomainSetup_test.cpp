@@ -89,7 +89,9 @@ struct RefusedCase {
 
 class RefusedSetupTest : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedSetupTest, KeepsTheOldModel) {
+// The mesh stays as it was and the first corner stays chosen (its edges written at once, as
+// the first click always does), so that the next click is a new second corner.
+TEST_P(RefusedSetupTest, KeepsTheOldMeshAndTheFirstCorner) {
     ModelState m = SetUpDomain(0, 0, 200, 100);
     m.cellState(1, 2) = cell::kNonDesign;
     const ModelState before = m;
@@ -100,14 +102,24 @@ TEST_P(RefusedSetupTest, KeepsTheOldModel) {
     const auto result = DesignDomainSet(m, GetParam().x2, GetParam().y2);
     ASSERT_TRUE(result.message.has_value());
     EXPECT_EQ(result.message->title, "警告");
-    EXPECT_EQ(m.domainXMin, before.domainXMin);
-    EXPECT_EQ(m.domainYMin, before.domainYMin);
+    EXPECT_EQ(m.domainXMin, GetParam().x1);
+    EXPECT_EQ(m.domainYMin, GetParam().y1);
     EXPECT_EQ(m.domainXMax, before.domainXMax);
     EXPECT_EQ(m.nodeCount, before.nodeCount);
     EXPECT_EQ(m.cellState, before.cellState);
     EXPECT_EQ(m.nodeXY, before.nodeXY);
-    EXPECT_EQ(m.clickStage, 0);
+    EXPECT_EQ(m.clickStage, 1);
     EXPECT_EQ(m.mouseMode, mode::kDesignDomain);
+
+    // The next click is the second corner of a domain from the kept first corner.
+    const Single size = GetParam().elementSize;
+    const auto next = DesignDomainSet(m, GetParam().x1 + 2 * size, GetParam().y1 + size);
+    EXPECT_FALSE(next.message.has_value());
+    EXPECT_EQ(m.clickStage, 2);
+    EXPECT_EQ(m.domainXMin, GetParam().x1);
+    EXPECT_EQ(m.domainYMin, GetParam().y1);
+    EXPECT_EQ(m.colCount, 2);
+    EXPECT_EQ(m.rowCount, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedSetupTest,

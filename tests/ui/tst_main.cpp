@@ -50,6 +50,7 @@ class TestMain : public QObject, public CapturedWindowFixture {
     void pointerReadoutReplacesValueReadout();
     void refusedPickShowsTheCoreMessage();
     void firstDomainCornerIsMarked();
+    void refusedSecondCornerKeepsTheFirst();
     void failedAnalysisKeepsLastResults();
     void analysisOfEmptyDomainDrawsNothing();
     void unheldStructureIsDrawnThenWarned();
@@ -337,6 +338,25 @@ void TestMain::firstDomainCornerIsMarked() {
     QCOMPARE(driver->model().clickStage, Integer{1});
     QVERIFY(driver->ColorNear(-300 + 15, 300, QColor(255, 0, 0)));
     QCOMPARE(driver->model().domainDefined, kFalse);
+}
+
+// A second corner on the first one's grid line is refused; the first corner and its marker
+// stay, and the next click builds the domain from them.
+void TestMain::refusedSecondCornerKeepsTheFirst() {
+    driver->ConfirmDialog("mnuShape", "optDesignDomain");
+    driver->Click(-300, 300);
+    driver->Click(-300, 600);
+    QCOMPARE(capture->messages.size(), std::size_t{1});
+    QCOMPARE(capture->messages[0].title, std::string("警告"));
+    QCOMPARE(driver->model().clickStage, Integer{1});
+    QVERIFY(driver->ColorNear(-300 + 15, 300, QColor(255, 0, 0)));
+    driver->Click(100, 100);
+    const ModelState& m = driver->model();
+    QCOMPARE(m.domainDefined, kTrue);
+    QCOMPARE(m.domainXMin, -300.0F);
+    QCOMPARE(m.domainYMin, 100.0F);
+    QCOMPARE(m.domainXMax, 100.0F);
+    QCOMPARE(m.domainYMax, 300.0F);
 }
 
 void TestMain::failedAnalysisKeepsLastResults() {
