@@ -20,10 +20,10 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 
-// The directory to start in: that of the last model file, if it still exists, else the
-// working directory.
-QString StartDirectory(const ModelState& model) {
-    if (!model.modelFilePath.empty()) {
+// The directory to start in: the working directory, or that of the last model file while
+// it exists.
+QString StartDirectory(const ModelState& model, bool besideLastModel) {
+    if (besideLastModel && !model.modelFilePath.empty()) {
         const QFileInfo info(QString::fromStdString(model.modelFilePath));
         const QString dir = info.absolutePath();
         if (QFileInfo(dir).isDir())
@@ -36,17 +36,17 @@ QString StartDirectory(const ModelState& model) {
 
 frmFileDialog::frmFileDialog(ModelState& model, const char* objectName, const char* caption,
                              int clientHeight, const char* actionName, const char* actionCaption,
-                             QWidget* parent)
+                             StartIn start, QWidget* parent)
     : QDialog(parent), model_(model) {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(QString::fromUtf8(caption));
-    SetFixedClientSize(this, 6000, clientHeight);
+    SetFixedClientSize(this, 6000, clientHeight + kListsExtraHeight);
     setModal(true);
 
     Drive1_ = Place(new QComboBox(this), "Drive1", 120, 120, 2295, 300);
-    Dir1_ = Place(new QListWidget(this), "Dir1", 120, 480, 2295, 1140);
+    Dir1_ = Place(new QListWidget(this), "Dir1", 120, 480, 2295, 1140 + kListsExtraHeight);
     txtFileName_ = Place(new QLineEdit(this), "txtFileName", 2520, 120, 2292, 375);
-    File1_ = Place(new QListWidget(this), "File1", 2520, 480, 2295, 1170);
+    File1_ = Place(new QListWidget(this), "File1", 2520, 480, 2295, 1170 + kListsExtraHeight);
     auto* action = Place(new QPushButton(QString::fromUtf8(actionCaption), this), actionName, 4920,
                          120, 975, 375);
     auto* exit =
@@ -58,11 +58,12 @@ frmFileDialog::frmFileDialog(ModelState& model, const char* objectName, const ch
     connect(File1_, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current, QListWidgetItem*) { File1_Click(current); });
     connect(File1_, &QListWidget::itemClicked, this, &frmFileDialog::File1_Click);
+    connect(File1_, &QListWidget::itemDoubleClicked, this, &frmFileDialog::File1_DoubleClick);
     connect(action, &QPushButton::clicked, this, &frmFileDialog::RunAction);
     connect(exit, &QPushButton::clicked, this, &frmFileDialog::cmdExit_Click);
 
     FillDrives();
-    if (!setDirPath(StartDirectory(model_)))
+    if (!setDirPath(StartDirectory(model_, start == StartIn::LastModelFolder)))
         setDirPath(QDir::rootPath());
     // Typing a name is the usual first thing to do, so the name box takes the keys.
     txtFileName_->setFocus();
@@ -166,6 +167,13 @@ void frmFileDialog::Dir1_Activated(QListWidgetItem* item) {
 void frmFileDialog::File1_Click(QListWidgetItem* item) {
     if (item != nullptr)
         txtFileName_->setText(item->text());
+}
+
+void frmFileDialog::File1_DoubleClick(QListWidgetItem* item) {
+    if (item == nullptr)
+        return;
+    File1_Click(item);
+    RunAction();
 }
 
 std::string frmFileDialog::BuildPath() const {

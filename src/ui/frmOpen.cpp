@@ -7,7 +7,8 @@
 namespace vost {
 
 frmOpen::frmOpen(ModelState& model, std::function<void()> modelRead, QWidget* parent)
-    : frmFileDialog(model, "frmOpen", "Open Model", 1710, "cmdOpen", "Open", parent),
+    : frmFileDialog(model, "frmOpen", "Open Model", 1710, "cmdOpen", "Open",
+                    StartIn::LastModelFolder, parent),
       modelRead_(std::move(modelRead)) {}
 
 std::optional<Message> frmOpen::Act(const std::string& path) {

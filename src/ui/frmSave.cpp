@@ -5,7 +5,8 @@
 namespace vost {
 
 frmSave::frmSave(ModelState& model, QWidget* parent)
-    : frmFileDialog(model, "frmSave", "Save Model", 1695, "cmdSave", "Save", parent) {}
+    : frmFileDialog(model, "frmSave", "Save Model", 1695, "cmdSave", "Save",
+                    StartIn::WorkingDirectory, parent) {}
 
 // The path is kept only once the file is written, so a failed save leaves the model as it
 // was (the next dialog still starts beside the last good file).

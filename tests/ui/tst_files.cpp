@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/DomainSetup.h"
+#include "model/ModelFile.h"
 #include "model/ModelState.h"
 #include "optimize/HistoryFile.h"
 #include "ui/LayoutUnits.h"
@@ -140,7 +141,10 @@ class TestFiles : public QObject {
             dialog = std::make_unique<frmSave>(model);
         }
         QCOMPARE(dialog->windowTitle(), open ? QStringLiteral("Open Model") : "Save Model");
-        QCOMPARE(dialog->size(), QSize(UnitsToPixels(6000), UnitsToPixels(open ? 1710 : 1695)));
+        // The lists are taller than the layout's 1140 and 1170 units, so the dialog too.
+        const int extra = frmFileDialog::kListsExtraHeight;
+        QCOMPARE(dialog->size(),
+                 QSize(UnitsToPixels(6000), UnitsToPixels((open ? 1710 : 1695) + extra)));
         QVERIFY(dialog->isModal());
         auto* action = Child<QPushButton>(dialog.get(), open ? "cmdOpen" : "cmdSave");
         QCOMPARE(action->text(), open ? QStringLiteral("Open") : "Save");
@@ -148,12 +152,16 @@ class TestFiles : public QObject {
         QCOMPARE(Child<QPushButton>(dialog.get(), "cmdExit")->text(), QStringLiteral("Cancel"));
         QCOMPARE(Child<QComboBox>(dialog.get(), "Drive1")->geometry(),
                  LayoutRect(120, 120, 2295, 300));
-        QCOMPARE(Child<QListWidget>(dialog.get(), "Dir1")->geometry(),
-                 LayoutRect(120, 480, 2295, 1140));
+        dialog->show();
+        auto* dirs = Child<QListWidget>(dialog.get(), "Dir1");
+        QCOMPARE(dirs->geometry(), LayoutRect(120, 480, 2295, 1140 + extra));
+        // Tall enough to move through: the path down to a folder and its subfolders show.
+        QVERIFY(dirs->count() > 0);
+        QVERIFY(dirs->viewport()->height() >= 10 * dirs->visualItemRect(dirs->item(0)).height());
         QCOMPARE(Child<QLineEdit>(dialog.get(), "txtFileName")->geometry(),
                  LayoutRect(2520, 120, 2292, 375));
         QCOMPARE(Child<QListWidget>(dialog.get(), "File1")->geometry(),
-                 LayoutRect(2520, 480, 2295, 1170));
+                 LayoutRect(2520, 480, 2295, 1170 + extra));
     }
 
     // Starts in the working directory: the path down to it, its subdirectories, its model
@@ -188,6 +196,11 @@ class TestFiles : public QObject {
         QCOMPARE(QString::fromStdString(dialog.BuildPath()),
                  QDir(dir_.path()).canonicalPath() + QStringLiteral("/b.model"));
 
+        // A typed absolute path is taken as it is.
+        name->setText(Path("sub/c.model"));
+        QCOMPARE(QString::fromStdString(dialog.BuildPath()), Path("sub/c.model"));
+        name->setText(QStringLiteral("b.model"));
+
         // Choosing the root drive moves the directory list there.
         drives->setCurrentIndex(drives->count() > 1 ? 1 : 0);
         drives->setCurrentIndex(0);
@@ -195,11 +208,50 @@ class TestFiles : public QObject {
         QCOMPARE(QString::fromStdString(dialog.BuildPath()), QStringLiteral("/b.model"));
     }
 
-    void startsBesideTheLastModelFile() {
+    // Open starts beside the last model file, Save in the working directory.
+    void startingDirectory() {
         ModelState model;
         model.modelFilePath = Path("sub/c.model").toStdString();
-        frmSave dialog(model);
-        QCOMPARE(dialog.dirPath(), QDir(Path("sub")).canonicalPath());
+        frmOpen open(model, nullptr);
+        QCOMPARE(open.dirPath(), QDir(Path("sub")).canonicalPath());
+        frmSave save(model);
+        QCOMPARE(save.dirPath(), QDir(dir_.path()).canonicalPath());
+    }
+
+    // A double-click on a file of the list opens or saves it, as the button would.
+    void doubleClickOnAFileActs() {
+        const ModelState sample = SampleModel();
+        QVERIFY(!WriteModelFile(sample, Path("picked.model").toStdString()));
+        const auto doubleClick = [](frmFileDialog& dialog) {
+            auto* files = Child<QListWidget>(&dialog, "File1");
+            const auto found = files->findItems("picked.model", Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            // A double-click is a click followed by the double-click event.
+            const QPoint at = files->visualItemRect(found.first()).center();
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+        };
+        ModelState opened;
+        frmOpen open(opened, nullptr);
+        open.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&open));
+        doubleClick(open);
+        QCOMPARE(capture_->messages.size(), size_t(0));
+        QCOMPARE(open.result(), int(QDialog::Accepted));
+        CompareStored(opened, sample);
+
+        ModelState changed = SampleModel();
+        changed.epsilon = 9;
+        frmSave save(changed);
+        save.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&save));
+        doubleClick(save);
+        QCOMPARE(save.result(), int(QDialog::Accepted));
+        ModelState reread;
+        QVERIFY(!ReadModelFile(reread, Path("picked.model").toStdString()));
+        QCOMPARE(reread.epsilon, Integer{9});
+        QVERIFY(capture_->messages.empty());
+        QFile::remove(Path("picked.model"));
     }
 
     // Save, then open into a different model: the same mesh, cells, supports, loads and
