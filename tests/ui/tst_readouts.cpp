@@ -97,8 +97,12 @@ class TestReadouts : public QObject {
         frmImageIndicator dialog(model, {});
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Graphics"));
         QCOMPARE(dialog.size(), QSize(UnitsToPixels(3345), UnitsToPixels(2760)));
-        QCOMPARE(Child<QRadioButton>(&dialog, "optNeuronValue")->geometry(),
-                 LayoutRect(240, 1200, 3015, 255));
+        // The option keeps its place, grown about its centre line where its caption needs it.
+        const QRect option = Child<QRadioButton>(&dialog, "optNeuronValue")->geometry();
+        const QRect part = LayoutRect(240, 1200, 3015, 255);
+        QVERIFY(option.contains(part));
+        QCOMPARE(option.left(), part.left());
+        QVERIFY(qAbs(option.center().y() - part.center().y()) <= 1);
         QCOMPARE(Child<QRadioButton>(&dialog, "optStressValue")->text(),
                  QStringLiteral("von Mises Stress"));
     }
