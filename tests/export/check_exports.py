@@ -3,6 +3,8 @@
 
   make-examples --batch B --examples DIR --out DIR   runs vost-batch on the examples
   vtk DIR | dxf DIR | svg DIR                        checks every case found under DIR
+  librecad DIR                                       a second DXF reader: LibreCAD prints
+                                                     every DXF to PDF, one stroke per edge
 
 A case is NAME.model with NAME.cells.csv (row,col,state,stress,potential) beside the files
 NAME.vtu, NAME.dxf, NAME.svg (outline) and NAME.map.svg. The expected outline comes from the
@@ -11,7 +13,9 @@ bounded 8-connected part of the empty cells, the signed areas adding up to the m
 """
 import argparse
 import csv
+import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -210,6 +214,34 @@ def check_dxf(case):
           f"{case.name}: loops cross")
 
 
+def check_librecad(found, scratch):
+    """LibreCAD (libdxfrw) draws every edge of every loop: its PDF strokes one line per edge."""
+    import ezdxf
+    import zlib
+    for case in found:
+        dxf = scratch / (pathlib.Path(case.name).name + ".dxf")
+        shutil.copy(case.file(".dxf"), dxf)
+    result = subprocess.run(["librecad", "dxf2pdf", "-a", *sorted(str(p) for p in
+                                                                  scratch.glob("*.dxf"))],
+                            capture_output=True, text=True, cwd=scratch, timeout=300,
+                            env={"QT_QPA_PLATFORM": "offscreen", **os.environ})
+    check(result.returncode == 0, f"librecad dxf2pdf failed: {result.stderr.strip()}")
+    for case in found:
+        pdf = scratch / (pathlib.Path(case.name).name + ".pdf")
+        check(pdf.exists(), f"{case.name}: LibreCAD printed no PDF")
+        if not pdf.exists():
+            continue
+        data = pdf.read_bytes()
+        strokes = 0
+        for m in re.finditer(rb"stream\r?\n(.*?)endstream", data, re.S):
+            try:
+                strokes += len(re.findall(rb" l\s+S", zlib.decompress(m.group(1))))
+            except zlib.error:
+                pass
+        edges = sum(len(e) for e in ezdxf.readfile(str(case.file(".dxf"))).modelspace())
+        check(strokes == edges, f"{case.name}: LibreCAD drew {strokes} edges, not {edges}")
+
+
 # ---- SVG ------------------------------------------------------------------------------
 
 def render(svg, png, *options):
@@ -290,7 +322,7 @@ def make_examples(batch, examples, out):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["make-examples", "vtk", "dxf", "svg"])
+    parser.add_argument("what", choices=["make-examples", "vtk", "dxf", "svg", "librecad"])
     parser.add_argument("root", nargs="?")
     parser.add_argument("--batch")
     parser.add_argument("--examples")
@@ -302,6 +334,9 @@ def main():
     found = cases(a.root)
     check(len(found) > 0, f"no cases under {a.root}")
     with tempfile.TemporaryDirectory() as scratch:
+        if a.what == "librecad":
+            check_librecad(found, pathlib.Path(scratch))
+            found = []
         for case in found:
             if a.what == "vtk":
                 check_vtk(case)
@@ -311,7 +346,7 @@ def main():
                 check_svg(case, pathlib.Path(scratch))
     if a.what == "vtk":
         check_series(a.root)
-    print(f"{len(found)} cases, {len(FAILURES)} failures")
+    print(f"{len(cases(a.root))} cases, {len(FAILURES)} failures")
     return 1 if FAILURES else 0
 
 
