@@ -17,6 +17,10 @@ std::string StepStatusText(Double volume, Integer step) {
     return AnalysisStatusText(volume) + "     " + FormatWhole(step) + "step";
 }
 
+std::string UnreliableStepsSuffix(int count) {
+    return "  不信頼 " + std::to_string(count) + "回";
+}
+
 namespace {
 
 // What to tell the user of a command that was refused or whose analysis failed.

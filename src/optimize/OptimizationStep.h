@@ -17,6 +17,10 @@ namespace vost {
 std::string AnalysisStatusText(Double volume);
 // "  Volume = " 0.00E+00 "mm^3     " step "step": the status text after a step.
 std::string StepStatusText(Double volume, Integer step);
+// "  不信頼 " count "回": appended to the step's status text during an automatic run from its
+// first unreliable step on, so that the user sees it at once without a box holding up the
+// run. Short enough that the longest step text with it fits the status line.
+std::string UnreliableStepsSuffix(int count);
 
 struct AnalysisCommandOutcome {
     std::optional<Message> refusal;  // refused before the analysis; nothing but mouseMode set

@@ -40,12 +40,6 @@ std::string RunUnreliableText(int count, Integer first, const std::string& first
            std::to_string(first) + "）の解析で次のことがありました。\n" + firstText;
 }
 
-// Appended to the step's status text during a run from its first unreliable step on, so that
-// the user sees it at once without a box holding up the run.
-std::string UnreliableStepsSuffix(int count) {
-    return "  信頼できない結果 " + std::to_string(count) + "回";
-}
-
 Message StepFailure(const std::exception& failure) {
     return Warning(std::string(failure.what()) + "\n" + kReviewModel);
 }

@@ -492,6 +492,19 @@ class TestOptimization : public QObject {
         }
     }
 
+    // The longest status text of a step, with the longest count of unreliable steps, still
+    // fits the status line.
+    void unreliableStepsSuffixFitsTheStatusLine() {
+        MainWindowDriver driver;
+        const auto* label = driver.window->findChild<QLabel*>(QStringLiteral("lblUpDate"));
+        const QString longest = QString::fromStdString(StepStatusText(8.88e88, Integer(32767)) +
+                                                       UnreliableStepsSuffix(32767));
+        QVERIFY2(label->fontMetrics().horizontalAdvance(longest) <= label->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1 px in %2 px")
+                                .arg(label->fontMetrics().horizontalAdvance(longest))
+                                .arg(label->contentsRect().width())));
+    }
+
     // A reliable map has no mark at all.
     void reliableMapHasNoMarks() {
         auto driver = AnalysedCantilever();
@@ -535,7 +548,7 @@ class TestOptimization : public QObject {
         const int steps = model.stepCount;
         QCOMPARE(driver.StatusText(),
                  QString::fromStdString(StepStatusText(model.volume, Integer(steps - 1))) +
-                     QStringLiteral("  信頼できない結果 %1回").arg(steps - 5));
+                     QString::fromStdString(UnreliableStepsSuffix(steps - 5)));
         QCOMPARE(capture_->messages.size(), size_t(1));
         QVERIFY(QString::fromStdString(capture_->messages[0].text)
                     .contains(QStringLiteral("最初はステップ 5")));
@@ -572,11 +585,11 @@ class TestOptimization : public QObject {
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
         QTRY_VERIFY(model.stepCount >= 4);
         QVERIFY(capture_->messages.empty());
-        QVERIFY(driver.StatusText().contains(QStringLiteral("信頼できない結果 ")));
+        QVERIFY(driver.StatusText().contains(QStringLiteral("  不信頼 ")));
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
         // Every step was unreliable, so the count is the number of steps.
         QVERIFY(driver.StatusText().endsWith(
-            QStringLiteral("信頼できない結果 %1回").arg(int(model.stepCount))));
+            QString::fromStdString(UnreliableStepsSuffix(model.stepCount))));
         QCOMPARE(capture_->messages.size(), size_t(1));
         QVERIFY(QString::fromStdString(capture_->messages[0].text)
                     .contains(QStringLiteral("ステップ 0")));
