@@ -116,6 +116,8 @@ ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
     const Single gx = static_cast<Single>(*i) * m.elementSize;
     const Single gy = static_cast<Single>(*j) * m.elementSize;
     if (m.clickStage == 1) {
+        m.setupPreviousXMin = m.domainXMin;
+        m.setupPreviousYMin = m.domainYMin;
         m.domainXMin = gx;
         m.domainYMin = gy;
         result.marker = Marker{Marker::Kind::DomainCorner, gx, gy, 0, 0, markerRadius};

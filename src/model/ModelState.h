@@ -58,6 +58,9 @@ struct ModelState {
     // Design domain and grid.
     Single domainXMin = 0, domainXMax = 0, domainYMin = 0, domainYMax = 0;
     Integer rowCount = 0, colCount = 0, nodeCount = 0, elementCount = 0;
+    // Lower-left edge before the first corner of a domain setup: the domain's own edge while
+    // the setup waits for its second corner (the first click writes the new one at once).
+    Single setupPreviousXMin = 0, setupPreviousYMin = 0;
 
     // Cells, indexed (row, column).
     Array2<Integer> cellState;     // (1..rowCount, 1..colCount)
