@@ -16,6 +16,7 @@
 #include "model/NumberText.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
+#include "ui/FittedLabel.h"
 #include "ui/LayoutUnits.h"
 #include "ui/MainWindowDriver.h"
 #include "ui/MessageBox.h"
@@ -493,16 +494,20 @@ class TestOptimization : public QObject {
     }
 
     // The longest status text of a step, with the longest count of unreliable steps, still
-    // fits the status line.
+    // fits the status line, in the size the label draws it (smaller than its font only where
+    // the first window is too narrow) and still readable.
     void unreliableStepsSuffixFitsTheStatusLine() {
         MainWindowDriver driver;
         const auto* label = driver.window->findChild<QLabel*>(QStringLiteral("lblUpDate"));
         const QString longest = QString::fromStdString(StepStatusText(8.88e88, Integer(32767)) +
                                                        UnreliableStepsSuffix(32767));
-        QVERIFY2(label->fontMetrics().horizontalAdvance(longest) <= label->contentsRect().width(),
+        const QFontMetricsF shown(FittedFont(label->font(), longest, label->contentsRect().size()));
+        QVERIFY2(shown.horizontalAdvance(longest) <= label->contentsRect().width(),
                  qPrintable(QStringLiteral("%1 px in %2 px")
-                                .arg(label->fontMetrics().horizontalAdvance(longest))
+                                .arg(shown.horizontalAdvance(longest))
                                 .arg(label->contentsRect().width())));
+        QVERIFY(shown.height() <= label->contentsRect().height());
+        QVERIFY(shown.ascent() > 0.6 * QFontMetricsF(label->font()).ascent());
     }
 
     // A reliable map has no mark at all.
