@@ -60,6 +60,40 @@ void BM_UpdatePotential(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdatePotential)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
+// 10 000 steps on a cantilever whose cells never change (target 0 keeps every cell), with the
+// kept analysis reused (argument 1) and with every step solved (argument 0).
+void BM_UnchangedSteps(benchmark::State& state) {
+    constexpr int kSteps = 10000;
+    const ModelState start = bench::Cantilever(40, 20);
+    for (auto _ : state) {
+        ModelState m = start;
+        AnalysisReuse reuse;
+        reuse.SetEnabled(state.range(0) == 1);
+        HistoryFile history;
+        if (!RunAnalysisCommand(m, &reuse).completed()) {
+            state.SkipWithError("analysis failed");
+            break;
+        }
+        for (int k = 0; k < kSteps; ++k) {
+            if (!RunOptimizationStep(m, history, &reuse).completed()) {
+                state.SkipWithError("step failed");
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(m.volume);
+    }
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_UnchangedSteps)
+    ->ArgName("reuse")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 }  // namespace vost
 

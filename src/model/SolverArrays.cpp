@@ -5,6 +5,7 @@
 namespace vost {
 
 void SolverArrays::allocate(int equations) {
+    stamp = 0;
     n = equations < 0 ? 0 : equations;
     const auto vec = static_cast<std::size_t>(n) + 1;
     const auto lists = vec * kRowCapacity;
@@ -51,6 +52,7 @@ bool SolverArrays::sized() const {
 }
 
 void SolverArrays::zeroSystem() {
+    stamp = 0;
     for (auto* v : {&loadVector, &dispVector, &diagVal, &upperVal, &lowerVal}) {
         std::fill(v->begin(), v->end(), 0.0);
     }

@@ -9,6 +9,7 @@
 // (slot s of row i at Slot(s, i)), so a row is one short contiguous run for the solver's hot
 // loops; row 0 occupies the first kRowCapacity places and is never used.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "model/Types.h"
@@ -24,6 +25,9 @@ inline constexpr std::size_t Slot(int s, int i) {
 
 struct SolverArrays {
     int n = 0;  // dofCount of the analysis that sized the arrays
+    // Names the kept analysis (AnalysisReuse) whose system these arrays hold, 0 for none;
+    // allocate and zeroSystem set it back to 0, so a reuse never takes changed arrays for it.
+    std::uint64_t stamp = 0;
 
     std::vector<Double> loadVector;  // 0..n
     std::vector<Double> dispVector;  // 0..n

@@ -1,11 +1,10 @@
 #include "optimize/OptimizationStep.h"
 
-#include <cstring>
-
 #include "fea/ActiveMesh.h"
 #include "model/NumberText.h"
 #include "model/VectorState.h"
 #include "optimize/PotentialRule.h"
+#include "optimize/SameBits.h"
 
 namespace vost {
 
@@ -42,17 +41,6 @@ struct StepStart {
     Array2<Double> stresses;
 };
 
-template <class T>
-bool SameShape(const Array2<T>& a, const Array2<T>& b) {
-    return a.lo1() == b.lo1() && a.hi1() == b.hi1() && a.lo2() == b.lo2() && a.hi2() == b.hi2();
-}
-
-// Equal to the last bit: -0 and +0 differ, as they may in what follows from them.
-bool SameBits(const Array2<Double>& a, const Array2<Double>& b) {
-    return SameShape(a, b) &&
-           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(Double)) == 0);
-}
-
 int ChangedCells(const Array2<Integer>& before, const Array2<Integer>& after) {
     if (!SameShape(before, after)) {
         return static_cast<int>(before.size() + after.size());
@@ -74,7 +62,7 @@ std::optional<Message> StepOutcome::message() const {
     return FailureMessage(refusal, analysis);
 }
 
-AnalysisCommandOutcome RunAnalysisCommand(ModelState& model) {
+AnalysisCommandOutcome RunAnalysisCommand(ModelState& model, AnalysisReuse* reuse) {
     AnalysisCommandOutcome outcome;
     model.mouseMode = mode::kNothing;
     // The reset divides by lambda; refusing first keeps NaN out of the potentials.
@@ -83,14 +71,18 @@ AnalysisCommandOutcome RunAnalysisCommand(ModelState& model) {
         return outcome;
     }
     model.stepCount = 0;
-    outcome.analysis = RunAnalysis(model);
+    if (reuse != nullptr) {
+        reuse->Forget();
+    }
+    bool reused = false;
+    outcome.analysis = AnalyseOrReuse(model, reuse, reused);
     if (outcome.analysis.completed()) {
         ResetPotentials(model);
     }
     return outcome;
 }
 
-StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history) {
+StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history, AnalysisReuse* reuse) {
     ClearUpperVectorState();
     StepOutcome outcome;
     model.mouseMode = mode::kNothing;
@@ -114,7 +106,7 @@ StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history) {
         return outcome;
     }
     outcome.changedCells = ChangedCells(start.states, model.cellState);
-    outcome.analysis = RunAnalysis(model);
+    outcome.analysis = AnalyseOrReuse(model, reuse, outcome.reused);
     if (!outcome.analysis.completed()) {
         return outcome;
     }

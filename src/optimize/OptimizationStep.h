@@ -9,6 +9,7 @@
 #include "fea/Analysis.h"
 #include "model/Feedback.h"
 #include "model/ModelState.h"
+#include "optimize/AnalysisReuse.h"
 #include "optimize/HistoryFile.h"
 
 namespace vost {
@@ -34,7 +35,8 @@ struct AnalysisCommandOutcome {
 // What the FEA command does to the model: mouseMode 0; an invalid lambda is refused here,
 // before anything else changes; stepCount 0; RunAnalysis; on success ResetPotentials.
 // Relies, like RunAnalysis, on the node activity of the last redraw.
-AnalysisCommandOutcome RunAnalysisCommand(ModelState& model);
+// With `reuse`, what is kept is dropped first and the completed analysis is kept.
+AnalysisCommandOutcome RunAnalysisCommand(ModelState& model, AnalysisReuse* reuse = nullptr);
 
 struct StepOutcome {
     std::optional<Message> refusal;         // refused before the rule ran (lambda, step limit)
@@ -46,6 +48,7 @@ struct StepOutcome {
     // in: the next step starts from exactly the same values, so no later step changes
     // anything (until the model or a parameter is edited).
     bool fixedPoint = false;
+    bool reused = false;  // the analysis was the kept one, not solved again
 
     bool completed() const { return !refusal && analysis.completed(); }
     // What to show when !completed().
@@ -58,6 +61,9 @@ struct StepOutcome {
 // stepCount is not counted). Otherwise, while historyOn, one history line with the current
 // stepCount (a failed write closes the file and clears historyOn), then stepCount + 1.
 // The outcome counts the switched cells and tells whether the step was an exact fixed point.
-StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history);
+// With `reuse`, a step whose analysis inputs are those of the kept analysis takes its results
+// (bit for bit what solving would give) and a step that solves keeps its own.
+StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history,
+                                AnalysisReuse* reuse = nullptr);
 
 }  // namespace vost

@@ -144,6 +144,37 @@ TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
     }
 }
 
+// Reuse of unchanged analyses changes nothing a run writes: every line, the history file, the
+// node and cell tables and the saved model are byte for byte those of a run that solves every
+// step.
+TEST_P(ExampleRunTest, ReuseWritesWhatSolvingEveryStepWrites) {
+    const auto run = [&](const std::string& tag, bool reuse) {
+        std::vector<std::string> args{Example(GetParam().file),
+                                      "--steps",
+                                      "80",
+                                      "--history",
+                                      Path(tag + "h.txt"),
+                                      "--nodes",
+                                      Path(tag + "n.csv"),
+                                      "--cells",
+                                      Path(tag + "c.csv"),
+                                      "--save",
+                                      Path(tag + ".model")};
+        if (!reuse) {
+            args.push_back("--no-reuse");
+        }
+        const RunResult result = Batch(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        return result.out;
+    };
+    EXPECT_EQ(run("reused", true), run("solved", false));
+    for (const char* file : {"h.txt", "n.csv", "c.csv", ".model"}) {
+        EXPECT_EQ(Slurp(Path(std::string("reused") + file)),
+                  Slurp(Path(std::string("solved") + file)))
+            << file;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunTest, ::testing::ValuesIn(examples::All()),
                          [](const auto& info) { return examples::TestName(info.param); });
 

@@ -42,6 +42,7 @@ struct Options {
     bool potentialMap = false;
     std::string vtu, vtuSeries, dxf, svg;
     std::optional<int> every;
+    bool reuse = true;
     bool help = false;
 };
 
@@ -88,6 +89,8 @@ Options Parse(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--steps") {
             o.steps = ParseCount(a, value(), 0);
+        } else if (a == "--no-reuse") {
+            o.reuse = false;
         } else if (a == "--until-stable") {
             o.untilStable = ParseCount(a, value(), 1);
         } else if (a == "--plot") {
@@ -273,7 +276,7 @@ std::string Usage() {
     return "usage: vost-batch MODEL.model [--steps N] [--until-stable K] [--history FILE]\n"
            "                  [--nodes FILE.csv] [--cells FILE.csv] [--image FILE.png|.svg]\n"
            "                  [--map stress|potential] [--colorbar FILE.png]\n"
-           "                  [--save FILE.model] [--plot FILE.png|FILE.svg]\n"
+           "                  [--save FILE.model] [--plot FILE.png|FILE.svg] [--no-reuse]\n"
            "                  [--vtu FILE.vtu] [--vtu-series DIR [--every K]]\n"
            "                  [--dxf FILE.dxf] [--svg FILE.svg]\n"
            "\n"
@@ -308,6 +311,8 @@ std::string Usage() {
            "                   last one as DIR/step-NNNNN.vtu, listed in DIR/series.pvd\n"
            "  --dxf FILE       the outline of the material after the last step as DXF (mm)\n"
            "  --svg FILE       the same outline as SVG (mm)\n"
+           "  --no-reuse       solve every step, also one whose cells did not change (the\n"
+           "                   results are the same to the last bit; only slower)\n"
            "\n"
            "Standard error stays empty when all goes well (a progress bar runs there only on a\n"
            "terminal).\n"
@@ -344,7 +349,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitUsage;
     }
 
-    const auto command = RunAnalysisCommand(m);
+    AnalysisReuse reuse;
+    reuse.SetEnabled(o.reuse);
+    const auto command = RunAnalysisCommand(m, &reuse);
     if (!command.completed()) {
         err << (command.refusal ? "vost-batch: the analysis (step 0) was refused\n"
                                 : "vost-batch: the analysis (step 0) could not be completed\n")
@@ -395,7 +402,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             break;
         }
         const Integer number = m.stepCount;
-        const auto step = RunOptimizationStep(m, history);
+        const auto step = RunOptimizationStep(m, history, &reuse);
         if (!step.completed()) {
             bar.Hide();
             err << "vost-batch: optimisation step " << number << " could not be completed\n"
