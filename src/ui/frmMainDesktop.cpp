@@ -70,12 +70,16 @@ void frmMain::BuildEditMenu() {
 
     connect(undoStack_, &QUndoStack::canUndoChanged, mnuUndo_, &QAction::setEnabled);
     connect(undoStack_, &QUndoStack::canRedoChanged, mnuRedo_, &QAction::setEnabled);
-    connect(undoStack_, &QUndoStack::undoTextChanged, mnuUndo_, [this](const QString& text) {
-        mnuUndo_->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
-    });
-    connect(undoStack_, &QUndoStack::redoTextChanged, mnuRedo_, [this](const QString& text) {
-        mnuRedo_->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
-    });
+    // The stack clears itself, and says so, while the window is being destroyed: the slots
+    // hold the actions themselves, not the half-destroyed window.
+    connect(
+        undoStack_, &QUndoStack::undoTextChanged, mnuUndo_, [undo = mnuUndo_](const QString& text) {
+            undo->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
+        });
+    connect(
+        undoStack_, &QUndoStack::redoTextChanged, mnuRedo_, [redo = mnuRedo_](const QString& text) {
+            redo->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
+        });
     connect(mnuUndo_, &QAction::triggered, this, &frmMain::mnuUndo_Click);
     connect(mnuRedo_, &QAction::triggered, this, &frmMain::mnuRedo_Click);
 }
