@@ -134,14 +134,18 @@ bool PainterSurface::DeviceRect(Single x1, Single y1, Single x2, Single y2, QRec
 void PainterSurface::Box(Single x1, Single y1, Single x2, Single y2, Rgb color) {
     QRectF r;
     if (DeviceRect(x1, y1, x2, y2, r)) {
-        // Four clipped sides rather than a rectangle, so a box reaching out of the area
-        // draws only what lies inside it.
-        const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
         painter_.setPen(Pen(color));
-        for (int k = 0; k < 4; ++k) {
-            QPointF a = corners[k], b = corners[(k + 1) % 4];
-            if (ClipToRect(a, b, area_)) {
-                painter_.drawLine(a, b);
+        if (area_.contains(r)) {
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawRect(r);  // one element of a vector picture, not four
+        } else {
+            // Four clipped sides of a box that reaches out of the area: only what is inside.
+            const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+            for (int k = 0; k < 4; ++k) {
+                QPointF a = corners[k], b = corners[(k + 1) % 4];
+                if (ClipToRect(a, b, area_)) {
+                    painter_.drawLine(a, b);
+                }
             }
         }
     }
