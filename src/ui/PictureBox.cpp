@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "view/ViewGeometry.h"
 
@@ -14,9 +15,15 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 
 void PictureBox::SetPixelGeometry(const QRect& rect) {
     setGeometry(rect);
-    const int width = std::max(rect.width(), 1);
-    const int height = std::max(rect.height(), 1);
-    if (surface_.image().width() != width || surface_.image().height() != height) {
+    logicalSize_ = QSize(std::max(rect.width(), 1), std::max(rect.height(), 1));
+    // On a high-density screen the image has the screen's pixels, not the layout's: drawn at
+    // that size it is sharp instead of scaled up.
+    const double ratio = devicePixelRatioF();
+    const int width = std::max(1, static_cast<int>(std::lround(logicalSize_.width() * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(logicalSize_.height() * ratio)));
+    if (surface_.image().width() != width || surface_.image().height() != height ||
+        surface_.PixelRatio() != ratio) {
+        surface_.SetPixelRatio(ratio);
         surface_.Resize(width, height);
     }
 }
@@ -26,15 +33,18 @@ void PictureBox::SetModel(const ModelState* model) {
 }
 
 ModelPoint PictureBox::ToModel(const QPointF& position) const {
-    return CanvasToModel(*model_, position.x(), position.y(), surface_.image().width(),
-                         surface_.image().height());
+    return CanvasToModel(*model_, position.x(), position.y(), logicalSize_.width(),
+                         logicalSize_.height());
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect area = event->rect();
     painter.fillRect(area, palette().window());
-    painter.drawImage(area.topLeft(), surface_.image(), area);
+    const double ratio = surface_.PixelRatio();
+    const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                        area.height() * ratio);
+    painter.drawImage(QRectF(area), surface_.image(), source);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -39,6 +39,7 @@ class PictureBox : public QWidget {
 
   private:
     QImageSurface surface_{1, 1};
+    QSize logicalSize_{1, 1};  // of the layout; the image has the screen's pixels
     const ModelState* model_ = nullptr;
 };
 

@@ -174,6 +174,18 @@ void QImageSurface::SetForeColor(Rgb color) {
 
 void QImageSurface::SetLineWidth(int pixels) {
     lineWidth_ = std::max(1, pixels);
+    deviceLineWidth_ = std::max(1, static_cast<int>(std::lround(lineWidth_ * pixelRatio_)));
+}
+
+void QImageSurface::SetPixelRatio(double ratio) {
+    if (!(ratio > 0) || ratio == pixelRatio_)
+        return;
+    EndPainting();
+    pixelRatio_ = ratio;
+    SetLineWidth(lineWidth_);
+    textFontChosen_ = false;
+    fontSet_ = false;
+    laidOut_.clear();
 }
 
 void QImageSurface::Clear() {
@@ -215,7 +227,7 @@ void QImageSurface::StrokeLine(double x1, double y1, double x2, double y2, Rgb c
         return;
     }
     QPainter& p = Painter();
-    UsePen(color, lineWidth_);
+    UsePen(color, deviceLineWidth_);
     p.drawLine(QPoint(PixelOf(ax), PixelOf(ay)), QPoint(PixelOf(bx), PixelOf(by)));
 }
 
@@ -270,8 +282,8 @@ void QImageSurface::Box(Single x1, Single y1, Single x2, Single y2, Rgb color) {
     if (PixelRect(x1, y1, x2, y2, r)) {
         // A pen of width w covers the edge pixel, (w - 1) / 2 pixels outside and w / 2
         // inside, as the painter's aliased pen does.
-        const int out = (lineWidth_ - 1) / 2;
-        const int in = lineWidth_ / 2;
+        const int out = (deviceLineWidth_ - 1) / 2;
+        const int in = deviceLineWidth_ / 2;
         const int left = r.left() - out, right = r.right() + in;
         const int top = r.top() - out, bottom = r.bottom() + in;
         const int v0 = std::max(top, 0), v1 = std::min(bottom, height_ - 1);
@@ -329,7 +341,7 @@ void QImageSurface::Circle(Single x, Single y, Single radius, Rgb color) {
         return;
     }
     QPainter& p = Painter();
-    UsePen(color, lineWidth_);
+    UsePen(color, deviceLineWidth_);
     p.setBrush(Qt::NoBrush);
     const int rp = static_cast<int>(std::lround(r));
     p.drawEllipse(QPoint(PixelOf(c.x()), PixelOf(c.y())), rp, rp);
@@ -354,7 +366,8 @@ void QImageSurface::Print(const std::string& text) {
     if (!fontSet_) {
         if (!textFontChosen_) {
             textFont_ = p.font();
-            textFont_.setPixelSize(10);  // "-1.23E+04" fits the colour bar of the first layout
+            // "-1.23E+04" fits the colour bar of the first layout.
+            textFont_.setPixelSize(std::max(1, static_cast<int>(std::lround(10 * pixelRatio_))));
             textFontChosen_ = true;
         }
         p.setFont(textFont_);

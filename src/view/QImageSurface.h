@@ -35,6 +35,11 @@ class QImageSurface : public DrawingSurface {
     // a new one).
     const QImage& image() const;
     bool SavePng(const QString& path) const;
+    // Device pixels per layout pixel (a high-density screen has 2): line widths and the text
+    // size follow it, so that a picture of ratio times the pixels looks as it would at 1
+    // but sharp. The caller sizes the image in device pixels.
+    void SetPixelRatio(double ratio);
+    double PixelRatio() const { return pixelRatio_; }
     // Puts back a picture that image() gave for the same size (an undone change shows what
     // it showed); a picture of another size is ignored.
     void RestoreImage(const QImage& picture);
@@ -99,6 +104,8 @@ class QImageSurface : public DrawingSurface {
     Single currentX_ = 0, currentY_ = 0;
     Rgb back_{255, 255, 255}, fore_{0, 0, 0};
     int lineWidth_ = 1;
+    int deviceLineWidth_ = 1;  // lineWidth_ in device pixels
+    double pixelRatio_ = 1;
 };
 
 }  // namespace vost

@@ -141,10 +141,12 @@ class MainWindowDriver {
         QTest::keyClicks(box, text);
     }
 
-    // The canvas pixel nearest to a model point.
+    // The canvas pixel nearest to a model point (layout pixels, which the image has too
+    // unless the screen is of a higher density).
     QPoint CanvasPixel(Single x, Single y) const {
-        const QImage& image = window->picCanvas()->surface().image();
-        const CanvasPoint p = ModelToCanvas(window->model(), x, y, image.width(), image.height());
+        const QWidget* canvas = window->picCanvas();
+        const CanvasPoint p =
+            ModelToCanvas(window->model(), x, y, canvas->width(), canvas->height());
         return QPoint(static_cast<int>(std::floor(p.u)), static_cast<int>(std::floor(p.v)));
     }
 
