@@ -113,6 +113,7 @@ PYBIND11_MODULE(_core, mod) {
         .def_readonly("step", &Outcome::step)
         .def_readonly("changed_cells", &Outcome::changedCells)
         .def_readonly("fixed_point", &Outcome::fixedPoint)
+        .def_readonly("reused", &Outcome::reused)
         .def_readonly("failure", &Outcome::failure)
         .def_property_readonly("message", [](const Outcome& o) { return MessageText(o.message); })
         .def("__bool__", [](const Outcome& o) { return o.completed; })
@@ -189,6 +190,10 @@ PYBIND11_MODULE(_core, mod) {
                 m.WriteExport(PyModel::Export::SvgOutline, path);
             },
             py::arg("path"), "The material outline as an SVG picture sized in millimetres.")
+        .def_property("reuse_analyses", &PyModel::reuseEnabled, &PyModel::SetReuseEnabled,
+                      "Exact reuse of an unchanged analysis (on, as in the window): a step whose "
+                      "rule switched no cell takes the kept results, bit for bit what solving "
+                      "would give. Off: every step solves.")
         .def_property_readonly("has_results", &PyModel::hasResults,
                                "A completed analysis gave the present results.")
         // Building a model, as the dialogs and canvas clicks do; positions in model mm.

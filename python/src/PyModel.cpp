@@ -97,7 +97,9 @@ void Refuse(const std::optional<Message>& message) {
 }  // namespace
 
 PyModel::PyModel()
-    : state_(std::make_shared<ModelState>()), history_(std::make_shared<HistoryFile>()) {}
+    : state_(std::make_shared<ModelState>()),
+      history_(std::make_shared<HistoryFile>()),
+      reuse_(std::make_shared<AnalysisReuse>()) {}
 
 PyModel PyModel::Read(const std::string& path) {
     PyModel m;
@@ -112,6 +114,7 @@ PyModel PyModel::Copy() const {
     PyModel m;
     *m.state_ = *state_;
     m.hasResults_ = hasResults_;
+    m.reuse_->SetEnabled(reuse_->enabled());
     m.state_->historyOn = kFalse;  // the history file stays with this model
     return m;
 }
@@ -123,19 +126,20 @@ void PyModel::Save(const std::string& path) const {
 }
 
 Outcome PyModel::Analyse() {
-    const AnalysisCommandOutcome o = RunAnalysisCommand(*state_);
+    const AnalysisCommandOutcome o = RunAnalysisCommand(*state_, reuse_.get());
     hasResults_ = hasResults_ || o.completed();
     return FromAnalysis(o.refusal, o.analysis, o.message());
 }
 
 Outcome PyModel::StepOnce(StepOutcome& o) {
-    o = RunOptimizationStep(*state_, *history_);
+    o = RunOptimizationStep(*state_, *history_, reuse_.get());
     Outcome out = FromAnalysis(o.refusal, o.analysis, o.message());
     if (o.completed()) {
         hasResults_ = true;
         out.step = o.step;
         out.changedCells = o.changedCells;
         out.fixedPoint = o.fixedPoint;
+        out.reused = o.reused;
     }
     if (o.historyFailure) {
         out.message = o.historyFailure;
@@ -216,6 +220,7 @@ void PyModel::RequireDomain() const {
 }
 
 void PyModel::AfterEdit(const ClickResult& result) {
+    reuse_->Forget();
     Refuse(result.message);
     if (result.redraw) {
         ActivateNodes(*state_);
@@ -223,9 +228,14 @@ void PyModel::AfterEdit(const ClickResult& result) {
 }
 
 void PyModel::SetView(double width, double elementSize) {
+    reuse_->Forget();
     if (auto refusal = SetViewLengths(*state_, width, elementSize)) {
         throw Refusal{refusal->message};
     }
+}
+
+void PyModel::SetReuseEnabled(bool on) {
+    reuse_->SetEnabled(on);
 }
 
 void PyModel::SetupDomain(Single x1, Single y1, Single x2, Single y2) {
@@ -292,12 +302,14 @@ void PyModel::SetLoad(Single x, Single y, double loadX, double loadY) {
 }
 
 void PyModel::SetMaterial(double youngModulus, double thickness, double poissonRatio) {
+    reuse_->Forget();
     if (auto refusal = ::vost::SetMaterial(*state_, youngModulus, thickness, poissonRatio)) {
         throw Refusal{refusal->message};
     }
 }
 
 void PyModel::SetParameters(double target, double epsilon, double lambda) {
+    reuse_->Forget();
     Refuse(SetOptimizationParameters(*state_, target, epsilon, lambda));
 }
 

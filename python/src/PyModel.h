@@ -7,7 +7,8 @@
 // safe to read. Analyses and steps write their results into the storage the model already
 // has, so a view follows the model from one step to the next. Only a new design domain gives
 // the model new arrays: while views are held, it is set up on a copy of the state and the
-// views keep showing the model as it was.
+// views keep showing the model as it was. (A reused analysis copies its kept results into
+// arrays of the same size, which keeps their storage too.)
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "fea/Analysis.h"
 #include "model/Feedback.h"
 #include "model/ModelState.h"
+#include "optimize/AnalysisReuse.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 
@@ -41,6 +43,7 @@ struct Outcome {
     std::optional<int> step;  // the step's number, as the history numbers it
     int changedCells = 0;     // cells the step's rule switched
     bool fixedPoint = false;  // the step changed nothing at all, to the last bit
+    bool reused = false;      // the step's analysis was the kept one, not solved again
     std::string failure;      // the AnalysisFailure's name, empty when completed
     std::optional<Message> message;
 };
@@ -98,6 +101,9 @@ class PyModel {
     enum class Export { Vtu, Dxf, SvgOutline };
     void WriteExport(Export kind, const std::string& path) const;
     bool hasResults() const { return hasResults_; }
+    // Exact reuse of an unchanged analysis, as in the window and vost-batch (on by default).
+    bool reuseEnabled() const { return reuse_->enabled(); }
+    void SetReuseEnabled(bool on);
 
   private:
     void RequireDomain() const;
@@ -108,6 +114,7 @@ class PyModel {
     Outcome StepOnce(StepOutcome& raw);
 
     std::shared_ptr<HistoryFile> history_;
+    std::shared_ptr<AnalysisReuse> reuse_;
     // A completed analysis gave the present results (the window's result menus are on).
     bool hasResults_ = false;
 };

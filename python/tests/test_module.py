@@ -147,6 +147,24 @@ def test_arrays_are_views_that_follow_the_model_and_guard_its_invariants():
     assert np.all(m.cell_potential == 0)
 
 
+def test_reused_analyses_keep_the_views_and_the_numbers():
+    m = vost.Model.read(example("cantilever"))
+    m.set_parameters(target=0)  # every cell stays: each step's analysis is the kept one
+    m.analyse()
+    views = [m.cell_stress, m.node_displacement, m.cell_unheld]
+    steps = [m.step() for _ in range(3)]
+    assert all(o.reused for o in steps)
+    for held, now in zip(views, [m.cell_stress, m.node_displacement, m.cell_unheld]):
+        assert np.shares_memory(held, now) and np.array_equal(held, now)
+
+    solved = vost.Model.read(example("cantilever"))
+    solved.reuse_analyses = False
+    solved.set_parameters(target=0)
+    solved.analyse()
+    assert not any(solved.step().reused for _ in range(3))
+    assert np.array_equal(solved.cell_stress, m.cell_stress)
+
+
 def test_views_outlive_a_new_domain_and_the_model_itself():
     m = vost.Model.read(example("cantilever"))
     state = m.cell_state
