@@ -59,7 +59,7 @@ bool ReliableResult(const AnalysisOutcome& analysis) {
 }
 
 void ConvergenceHistory::AddAnalysis(const ModelState& model, const AnalysisOutcome& analysis) {
-    points_.clear();
+    Clear();
     points_.push_back(PointOf(model, -1, analysis));
     points_.back().runStart = true;
 }

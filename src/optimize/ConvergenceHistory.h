@@ -29,13 +29,20 @@ class ConvergenceHistory {
     void AddAnalysis(const ModelState& model, const AnalysisOutcome& analysis);
     // A completed step with the number it was shown and recorded with.
     void AddStep(const ModelState& model, Integer step, const AnalysisOutcome& analysis);
-    void Clear() { points_.clear(); }
+    void Clear() {
+        points_.clear();
+        ++generation_;
+    }
+    // Counts the starts afresh (AddAnalysis, Clear), so that a viewer knows when the points it
+    // has shown are no longer the first ones.
+    int generation() const { return generation_; }
 
     const std::vector<ConvergencePoint>& points() const { return points_; }
     std::size_t size() const { return points_.size(); }
 
   private:
     std::vector<ConvergencePoint> points_;
+    int generation_ = 0;
 };
 
 // Whether an analysis result is shown as trustworthy on the chart.

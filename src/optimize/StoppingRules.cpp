@@ -38,15 +38,15 @@ std::string RunEndStatusText(RunEnd end, const StoppingRules& rules) {
         case RunEnd::None:
             return {};
         case RunEnd::StepBudget:
-            return "  停止: 上限" + std::to_string(rules.stepBudget.value_or(0)) + "ステップ";
+            return "  上限" + std::to_string(rules.stepBudget.value_or(0)) + "で停止";
         case RunEnd::Stable:
-            return "  停止: " + std::to_string(rules.stableSteps.value_or(0)) + "ステップ変化なし";
+            return "  " + std::to_string(rules.stableSteps.value_or(0)) + "回不変で停止";
     }
     return {};
 }
 
 std::string FixedPointStatusText(Integer since) {
-    return "  不動点(" + std::to_string(since) + "step～)";
+    return "  不動点(" + std::to_string(since) + "～)";
 }
 
 }  // namespace vost

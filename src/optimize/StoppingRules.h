@@ -50,8 +50,9 @@ class RunWatch {
     std::optional<Integer> fixedSince_;
 };
 
-// Status-line suffixes, each beginning with two blanks: the rule that ended the run, and the
-// exact fixed point.
+// Status-line suffixes, each beginning with two blanks and short enough to follow the step
+// text: the rule that ended the run ("  上限400で停止", "  20回不変で停止"), and the exact
+// fixed point with its first step ("  不動点(41～)").
 std::string RunEndStatusText(RunEnd end, const StoppingRules& rules);
 std::string FixedPointStatusText(Integer since);
 

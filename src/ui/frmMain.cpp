@@ -91,6 +91,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 
     BuildMenus();
     BuildEditMenu();
+    BuildRunMenu();
     BuildRecentMenu();
     ConnectRunControl();
     Form_Load();
@@ -256,6 +257,8 @@ void frmMain::ShowFailure(const std::optional<Message>& failure) {
 }
 
 void frmMain::DrawCanvas() {
+    // Every change of the domain, the cells, the supports or the loads ends with this redraw.
+    ForgetKeptAnalysis();
     std::optional<Message> failure;
     try {
         failure = ::vost::DrawCanvas(model_, canvasSurface());
@@ -426,6 +429,8 @@ void frmMain::mnuClear_Click() {
     if (!ConfirmSetAside())
         return;
     StopRun();
+    ForgetKeptAnalysis();
+    convergence_.Clear();
     std::optional<Message> failure;
     try {
         failure = picCanvasClear(model_, canvasSurface(), colorBarSurface());
@@ -450,7 +455,8 @@ void frmMain::mnuShape_Click() {
 void frmMain::mnuMaterial_Click() {
     frmMaterial dialog(
         model_, [this](const QString& text) { SetStatusText(text); }, this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        ForgetKeptAnalysis();
 }
 
 void frmMain::mnuFreedom_Click() {
@@ -470,7 +476,7 @@ void frmMain::mnuStressAnalysis_Click() {
     AnalysisCommandOutcome outcome;
     std::optional<Message> failure;
     try {
-        outcome = RunAnalysisCommand(model_);
+        outcome = RunAnalysisCommand(model_, &reuse_);
         failure = outcome.message();
     } catch (const std::exception& error) {
         failure = UnexpectedFailure(error);
@@ -482,6 +488,8 @@ void frmMain::mnuStressAnalysis_Click() {
         return;
     }
     SetResultMenusEnabled(true);
+    runWatch_.ModelChanged();
+    convergence_.AddAnalysis(model_, outcome.analysis);
     const std::optional<Message> drawingFailure = PaintStressMap();
     SetStatusText(Q(AnalysisStatusText(model_.volume)));
     busy.Release();

@@ -10,7 +10,10 @@
 
 #include "model/Feedback.h"
 #include "model/ModelState.h"
+#include "optimize/AnalysisReuse.h"
+#include "optimize/ConvergenceHistory.h"
 #include "optimize/HistoryFile.h"
+#include "optimize/StoppingRules.h"
 #include "ui/ModelChange.h"
 #include "view/ViewGeometry.h"
 
@@ -25,6 +28,7 @@ namespace vost {
 class PictureBox;
 struct ExportFileType;
 class frmOptimization;
+class frmConvergence;
 class QImageSurface;
 
 inline constexpr const char* kMainTitle =
@@ -142,6 +146,20 @@ class frmMain : public QMainWindow {
     // The most entries the undo history keeps.
     static constexpr int kUndoLimit = 20;
 
+    // Watching and steering a run (frmMainRun.cpp). "Optimization" is a command of its own,
+    // so the two items are in the "Run" menu right after it.
+    void mnuStoppingRules_Click();     // the stopping rules of automatic runs, modal
+    void mnuConvergenceChart_Click();  // the convergence chart window, modeless
+    // Drops the kept analysis and what the run watch knows of unchanged steps. Every change to
+    // the model outside a step calls it: edits (through DrawCanvas), the parameter dialogs,
+    // file reads, Clear Model, undo and redo.
+    void ForgetKeptAnalysis();
+    AnalysisReuse& analysisReuse() { return reuse_; }
+    const ConvergenceHistory& convergence() const { return convergence_; }
+    const StoppingRules& stoppingRules() const { return stoppingRules_; }
+    void SetStoppingRules(const StoppingRules& rules);
+    const RunWatch& runWatch() const { return runWatch_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -228,6 +246,19 @@ class frmMain : public QMainWindow {
     void RepaintMaps();
     // Steps of the current automatic run whose result is not reliable, the first of them and
     // what was wrong with it: shown in the status line at once, summed up when the run stops.
+    // The run's reuse, rules and chart (frmMainRun.cpp).
+    void BuildRunMenu();
+    // After a completed step: the watch, the chart, the status suffixes; true when a rule
+    // ends the automatic run.
+    bool WatchStep(const StepOutcome& outcome, bool running, std::string& status);
+    AnalysisReuse reuse_;
+    RunWatch runWatch_;
+    StoppingRules stoppingRules_;
+    ConvergenceHistory convergence_;
+    QMenu* mnuRun_ = nullptr;
+    QAction* mnuStoppingRules_ = nullptr;
+    QAction* mnuConvergenceChart_ = nullptr;
+    QPointer<frmConvergence> frmConvergence_;
     int unreliableCount_ = 0;
     Integer unreliableFirst_ = 0;
     std::string unreliableFirstText_;

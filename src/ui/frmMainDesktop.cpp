@@ -156,6 +156,7 @@ void frmMain::RecordChange(const QString& text) {
 void frmMain::ApplyState(const WindowState& state) {
     const Single shownWidth = model_.areaWidth;
     state.model->RestoreInto(model_);
+    ForgetKeptAnalysis();
     committed_ = state;
     if (!state.results) {
         // A model without results has no run and no history going on with it.

@@ -103,6 +103,9 @@ void frmMain::StartAutomatic() {
         unreliableFirst_ = 0;
         unreliableFirstText_.clear();
     }
+    if (model_.autoRun == kFalse) {
+        runWatch_.BeginRun();
+    }
     model_.autoRun = kTrue;
     // Busy until the end of the first step; each step switches the pointer back itself.
     if (!runPointer_) {
@@ -195,10 +198,11 @@ void frmMain::Optimization() {
     StepOutcome outcome;
     std::vector<Message> messages;
     bool unreliable = false;
+    bool ruleEnded = false;
     {
         BusyPointer busy;
         try {
-            outcome = RunOptimizationStep(model_, history_);
+            outcome = RunOptimizationStep(model_, history_, &reuse_);
             if (auto failure = outcome.message())
                 messages.push_back(*failure);
         } catch (const std::exception& error) {
@@ -215,6 +219,7 @@ void frmMain::Optimization() {
             std::string status = StepStatusText(model_.volume, outcome.step);
             if (running && unreliableCount_ > 0)
                 status += UnreliableStepsSuffix(unreliableCount_);
+            ruleEnded = WatchStep(outcome, running, status);
             SetStatusText(QString::fromStdString(status));
         }
         if (outcome.historyFailure)
@@ -225,6 +230,8 @@ void frmMain::Optimization() {
     // During a run the status line says it; a single step says it at once.
     if (unreliable && !running)
         messages.push_back(outcome.analysis.message());
+    if (ruleEnded && messages.empty())
+        StopAutomatic(StopReport::Tell);  // the status line says which rule
     if (!messages.empty()) {
         // Whatever went wrong, the run stops first: the user reads the reason once and the
         // model stays as the last good step left it.
@@ -250,7 +257,8 @@ void frmMain::mnuDrivingParameter_Click() {
     frmController dialog(
         model_, [this](const std::string& text) { SetStatusText(QString::fromStdString(text)); },
         this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        ForgetKeptAnalysis();
 }
 
 void frmMain::mnuValueIndicator_Click() {
@@ -285,6 +293,8 @@ void frmMain::mnuOpen_Click() {
 
 // The new model has no results: no run, no run control and no history go on with it.
 void frmMain::ModelFileRead() {
+    ForgetKeptAnalysis();
+    convergence_.Clear();
     replacingModel_ = true;
     StopRun();
     replacingModel_ = false;

@@ -100,10 +100,10 @@ TEST(RunWatch, ANewRunCountsAfreshAndAnEditForgetsWhatWasUnchanged) {
 
 TEST(RunWatch, StatusTextsNameTheRule) {
     const StoppingRules rules{400, 20};
-    EXPECT_EQ(RunEndStatusText(RunEnd::StepBudget, rules), "  停止: 上限400ステップ");
-    EXPECT_EQ(RunEndStatusText(RunEnd::Stable, rules), "  停止: 20ステップ変化なし");
+    EXPECT_EQ(RunEndStatusText(RunEnd::StepBudget, rules), "  上限400で停止");
+    EXPECT_EQ(RunEndStatusText(RunEnd::Stable, rules), "  20回不変で停止");
     EXPECT_EQ(RunEndStatusText(RunEnd::None, rules), "");
-    EXPECT_EQ(FixedPointStatusText(41), "  不動点(41step～)");
+    EXPECT_EQ(FixedPointStatusText(41), "  不動点(41～)");
 }
 
 }  // namespace

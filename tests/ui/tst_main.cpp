@@ -69,7 +69,7 @@ void TestMain::startsWithTitleMenusAndStatus() {
         Entries(w.menuBar()->actions()),
         QStringList({"mnuFileAction=File", "mnuEditAction=Edit", "mnuGraphicAreaAction=Graphic",
                      "mnuShape=Shape", "mnuAnalysisAction=Parameter", "mnuStressAnalysis=FEA",
-                     "mnuOptimization=Optimization"}));
+                     "mnuOptimization=Optimization", "mnuRunAction=Run"}));
     // Commands beyond these are appended after Exit, the recent files last.
     const QStringList file = Entries(w.findChild<QMenu*>("mnuFile")->actions());
     QCOMPARE(file.mid(file.size() - 2),

@@ -1,0 +1,71 @@
+// The main window's part in watching and steering a run: the Run menu with the stopping rules
+// and the convergence chart, what each completed step tells the run watch and the chart, and
+// the reuse of an unchanged analysis that every change to the model drops.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/frmConvergence.h"
+#include "ui/frmMain.h"
+#include "ui/frmStoppingRules.h"
+
+namespace vost {
+
+void frmMain::BuildRunMenu() {
+    mnuRun_ = menuBar()->addMenu(QStringLiteral("Run"));
+    mnuRun_->setObjectName(QStringLiteral("mnuRun"));
+    mnuRun_->menuAction()->setObjectName(QStringLiteral("mnuRunAction"));
+    mnuStoppingRules_ = mnuRun_->addAction(QStringLiteral("Stopping Rules..."));
+    mnuStoppingRules_->setObjectName(QStringLiteral("mnuStoppingRules"));
+    mnuConvergenceChart_ = mnuRun_->addAction(QStringLiteral("Convergence Chart"));
+    mnuConvergenceChart_->setObjectName(QStringLiteral("mnuConvergenceChart"));
+    connect(mnuStoppingRules_, &QAction::triggered, this, &frmMain::mnuStoppingRules_Click);
+    connect(mnuConvergenceChart_, &QAction::triggered, this, &frmMain::mnuConvergenceChart_Click);
+}
+
+void frmMain::mnuStoppingRules_Click() {
+    frmStoppingRules dialog(stoppingRules_, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        SetStoppingRules(dialog.rules());
+    }
+}
+
+void frmMain::SetStoppingRules(const StoppingRules& rules) {
+    stoppingRules_ = rules;
+    // Rules set during a run count from now on.
+    if (model_.autoRun != kFalse) {
+        runWatch_.BeginRun();
+    }
+}
+
+void frmMain::mnuConvergenceChart_Click() {
+    if (frmConvergence_ != nullptr && frmConvergence_->isVisible()) {
+        frmConvergence_->raise();
+        frmConvergence_->activateWindow();
+        return;
+    }
+    frmConvergence_ = new frmConvergence(convergence_, this);
+    PlaceBesideMainWindow(frmConvergence_);
+    frmConvergence_->show();
+}
+
+void frmMain::ForgetKeptAnalysis() {
+    reuse_.Forget();
+    runWatch_.ModelChanged();
+}
+
+bool frmMain::WatchStep(const StepOutcome& outcome, bool running, std::string& status) {
+    runWatch_.Record(outcome);
+    convergence_.AddStep(model_, outcome.step, outcome.analysis);
+    if (const auto since = runWatch_.fixedPointSince()) {
+        status += FixedPointStatusText(*since);
+    }
+    if (!running) {
+        return false;
+    }
+    const RunEnd end = runWatch_.End(stoppingRules_);
+    status += RunEndStatusText(end, stoppingRules_);
+    return end != RunEnd::None;
+}
+
+}  // namespace vost
