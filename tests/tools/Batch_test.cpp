@@ -1,6 +1,7 @@
 // vost-batch end to end: the binary run on the examples and on damaged fixtures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <QImage>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "TestFiles.h"
 #include "UnreliableModels.h"
 #include "model/ModelFile.h"
+#include "view/UnheldMarks.h"
 
 namespace vost {
 namespace {
@@ -46,6 +48,22 @@ std::pair<int, int> PngSize(const fs::path& path) {
         return v;
     };
     return {word(16), word(20)};
+}
+
+// Pixels of the loose-cell mark's colour in a PNG map.
+int MarkPixels(const std::string& path) {
+    const QImage image(QString::fromStdString(path));
+    int count = 0;
+    for (int v = 0; v < image.height(); ++v) {
+        for (int u = 0; u < image.width(); ++u) {
+            const QColor c = image.pixelColor(u, v);
+            count +=
+                c == QColor(kUnheldMarkColor.red, kUnheldMarkColor.green, kUnheldMarkColor.blue)
+                    ? 1
+                    : 0;
+        }
+    }
+    return count;
 }
 
 struct RunResult {
@@ -132,6 +150,7 @@ TEST_P(ExampleRunTest, OptimisesAndWritesEveryOutput) {
     EXPECT_EQ(cells[2].rfind("1,2,", 0), 0u);  // columns inner
 
     EXPECT_EQ(PngSize(Path("map.png")), std::make_pair(442, 372));
+    EXPECT_EQ(MarkPixels(Path("map.png")), 0);  // a reliable map has no mark
     EXPECT_EQ(PngSize(Path("bar.png")), std::make_pair(97, 372));
 
     // The saved model holds the cells after the last step.
@@ -188,7 +207,7 @@ TEST_F(BatchTest, PotentialMapAndNoStepsGiveOnlyTheAnalysis) {
 }
 
 // Structures that complete but cannot be trusted: every line says so, by converged=no or by
-// its count of loose cells, and the run still ends normally.
+// its count of loose cells, the map marks the loose cells, and the run still ends normally.
 struct UnreliableCase {
     const char* name;
     ModelState (*build)();
@@ -201,8 +220,9 @@ class UnreliableRunTest : public BatchTest, public ::testing::WithParamInterface
 TEST_P(UnreliableRunTest, EveryLineSaysWhyItCannotBeTrusted) {
     const std::string model = Path("case.model");
     ASSERT_FALSE(WriteModelFile(GetParam().build(), model).has_value());
-    const RunResult run = Batch({model, "--steps", "2"});
+    const RunResult run = Batch({model, "--steps", "2", "--image", Path("map.png")});
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(MarkPixels(Path("map.png")) > 0, GetParam().unheld > 0);
     auto out = Lines(run.out);
     ASSERT_EQ(out.size(), 4u);
     out.pop_back();  // the closing line
@@ -369,6 +389,7 @@ TEST_F(BatchTest, PlotDrawsTheRunsChartAsPngOrSvg) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(PngSize(Path("chart.png")), std::make_pair(800, 500));
     EXPECT_EQ(PngSize(Path("map.png")), std::make_pair(442, 372));
+    EXPECT_EQ(MarkPixels(Path("map.png")), 0);  // a reliable map has no mark
 
     ASSERT_EQ(
         Batch({Example("cantilever.model"), "--steps", "20", "--plot", Path("chart.SVG")}).status,
@@ -401,8 +422,8 @@ TEST_F(BatchTest, SeriesHasTheAnalysisEveryKthAndTheLastStep) {
 // The map goes to SVG by the file name's extension, with its colour bar beside the canvas;
 // --colorbar stays a PNG.
 TEST_F(BatchTest, ImageEndingInSvgIsTheVectorMap) {
-    const RunResult run = Batch({Example("cantilever.model"), "--image", Path("map.Svg"),
-                                 "--colorbar", Path("bar.png")});
+    const RunResult run = Batch(
+        {Example("cantilever.model"), "--image", Path("map.Svg"), "--colorbar", Path("bar.png")});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string svg = Slurp(Path("map.Svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
