@@ -207,6 +207,9 @@ void frmMain::Form_Resize(QSize clientPixels) {
     RefreshView();
     DrawCanvas();
     DrawColorBar(QString::fromUtf8(kStressCaption));
+    // An undo back to this state shows the drawing and the colour bar of this size.
+    committed_.shown = shown_;
+    committed_.colorBar = colorBarSurface().image();
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

@@ -267,7 +267,10 @@ bool frmMain::SaveBeforeSetAside() {
     return true;
 }
 
-bool frmMain::OpenModelFile(const QString& path) {
+bool frmMain::OpenModelFile(const QString& given) {
+    // As the Open dialog gives it: the whole path, so that the recent list and the next
+    // dialog find the file from any working directory.
+    const QString path = QFileInfo(given).absoluteFilePath();
     if (model_.autoRun != kFalse)
         RecordChange(QString::fromLatin1(kAutomaticRun));  // the run so far, before it is gone
     std::optional<Message> failure;

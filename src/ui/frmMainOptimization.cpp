@@ -305,6 +305,8 @@ void frmMain::ModelFileRead() {
     RecordChange(QStringLiteral("Open model"));
     MarkSaved();
     ShowCaption(kOpenedTitle);
+    // For the desktop (a proxy icon, the window list); the caption stays the one above.
+    setWindowFilePath(QString::fromStdString(model_.modelFilePath));
     RecentFiles::Add(QString::fromStdString(model_.modelFilePath));
     RefreshRecentMenu();
 }
