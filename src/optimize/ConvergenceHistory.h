@@ -33,8 +33,13 @@ class ConvergenceHistory {
         points_.clear();
         ++generation_;
     }
-    // Counts the starts afresh (AddAnalysis, Clear), so that a viewer knows when the points it
-    // has shown are no longer the first ones.
+    // The points of an earlier state (an undone change); a viewer starts them afresh.
+    void Restore(const ConvergenceHistory& earlier) {
+        points_ = earlier.points_;
+        ++generation_;
+    }
+    // Counts the starts afresh (AddAnalysis, Clear, Restore), so that a viewer knows when the
+    // points it has shown are no longer the first ones.
     int generation() const { return generation_; }
 
     const std::vector<ConvergencePoint>& points() const { return points_; }

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "model/ModelSnapshot.h"
+#include "optimize/ConvergenceHistory.h"
+#include "optimize/StoppingRules.h"
 
 namespace vost {
 
@@ -18,6 +20,10 @@ struct WindowState {
     bool results = false;        // the optimisation and the history could be started
     QString status;              // the status line
     QImage colorBar;             // the colour bar, which no model drawing redraws
+    // The course of the runs that led here, for the convergence chart; shared while no step
+    // adds to it.
+    std::shared_ptr<const ConvergenceHistory> convergence;
+    StoppingRules rules;  // of automatic runs: a change of them is an entry too
 };
 
 class ModelChange : public QUndoCommand {

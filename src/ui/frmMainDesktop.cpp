@@ -132,8 +132,18 @@ void frmMain::RecordEveryCommand() {
 }
 
 WindowState frmMain::CurrentState(std::shared_ptr<const ModelSnapshot> snapshot) const {
-    return WindowState{std::move(snapshot), shown_, mnuOptimization_->isEnabled(), StatusText(),
-                       picColorBar_->surface().image()};
+    std::shared_ptr<const ConvergenceHistory> convergence = committed_.convergence;
+    if (convergence == nullptr || convergence->generation() != convergence_.generation() ||
+        convergence->size() != convergence_.size()) {
+        convergence = std::make_shared<const ConvergenceHistory>(convergence_);
+    }
+    return WindowState{std::move(snapshot),
+                       shown_,
+                       mnuOptimization_->isEnabled(),
+                       StatusText(),
+                       picColorBar_->surface().image(),
+                       std::move(convergence),
+                       stoppingRules_};
 }
 
 void frmMain::RecordChange(const QString& text) {
@@ -141,13 +151,17 @@ void frmMain::RecordChange(const QString& text) {
         return;
     std::shared_ptr<const ModelSnapshot> snapshot =
         ModelSnapshot::Capture(model_, committed_.model.get());
-    if (snapshot->SameAs(*committed_.model)) {
+    const bool sameModel = snapshot->SameAs(*committed_.model);
+    if (sameModel)
+        snapshot = committed_.model;
+    WindowState now = CurrentState(std::move(snapshot));
+    if (sameModel && now.rules == committed_.rules) {
         // Only the display moved on (a map drawn, a status text): the next entry starts here.
-        committed_ = CurrentState(committed_.model);
+        committed_ = std::move(now);
         return;
     }
     WindowState before = committed_;
-    committed_ = CurrentState(std::move(snapshot));
+    committed_ = std::move(now);
     undoStack_->push(new ModelChange(text, std::move(before), committed_,
                                      [this](const WindowState& state) { ApplyState(state); }));
     UpdateModified();
@@ -157,6 +171,9 @@ void frmMain::ApplyState(const WindowState& state) {
     const Single shownWidth = model_.areaWidth;
     state.model->RestoreInto(model_);
     ForgetKeptAnalysis();
+    if (state.convergence != nullptr)
+        convergence_.Restore(*state.convergence);
+    SetStoppingRules(state.rules);
     committed_ = state;
     if (!state.results) {
         // A model without results has no run and no history going on with it.

@@ -1,6 +1,7 @@
 // The window as a desktop program: undo and redo of every kind of change, the question
 // before unsaved changes are lost, the modified mark, files from the command line, a drop
 // and the recent list.
+#include <QCheckBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -331,6 +332,42 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         driver->action("mnuUndo")->trigger();
         QVERIFY(!driver->action("mnuOptimization")->isEnabled());
         QTRY_VERIFY(window().findChild<QDialog*>(QStringLiteral("frmOptimization")) == nullptr);
+    }
+
+    // The rules of automatic runs are the window's, but a change of them is taken back too.
+    void stoppingRulesAreUndone() {
+        Analysed(*driver);
+        const StoppingRules before = window().stoppingRules();
+        const int entries = stack().count();
+        QVERIFY(driver->WithDialog("mnuStoppingRules", [](QDialog* dialog) {
+            MainWindowDriver::Child<QCheckBox>(dialog, "chkStepBudget")->setChecked(true);
+            MainWindowDriver::Child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        const StoppingRules after = window().stoppingRules();
+        QVERIFY(after.stepBudget.has_value());
+        QCOMPARE(stack().count(), entries + 1);
+        driver->action("mnuUndo")->trigger();
+        QVERIFY(window().stoppingRules() == before);
+        driver->action("mnuRedo")->trigger();
+        QVERIFY(window().stoppingRules() == after);
+    }
+
+    // The chart shows the course that led to the model shown, not the steps taken back.
+    void convergenceChartFollowsUndo() {
+        Analysed(*driver);
+        for (int i = 0; i < 3; ++i)
+            window().Optimization();
+        QCOMPARE(window().convergence().size(), std::size_t{4});
+        driver->action("mnuUndo")->trigger();
+        QCOMPARE(window().convergence().size(), std::size_t{3});
+        driver->action("mnuUndo")->trigger();
+        driver->action("mnuUndo")->trigger();
+        QCOMPARE(window().convergence().size(), std::size_t{1});
+        driver->action("mnuUndo")->trigger();  // the analysis
+        QCOMPARE(window().convergence().size(), std::size_t{0});
+        driver->action("mnuRedo")->trigger();
+        driver->action("mnuRedo")->trigger();
+        QCOMPARE(window().convergence().size(), std::size_t{2});
     }
 
     void historyIsBounded() {
