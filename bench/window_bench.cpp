@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 #include "ui/MessageBox.h"
+#include "ui/RecentFiles.h"
 #include "ui/frmMain.h"
 
 namespace {
@@ -172,6 +174,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The recent files that the window keeps go to a folder of the benchmark's own.
+    QTemporaryDir settings;
+    vost::RecentFiles::SetSettingsFile(settings.filePath(QStringLiteral("recent.ini")));
     // A message box would wait for a click for ever: report the message and fail instead.
     vost::SetMessageHook([](QWidget*, const vost::Message& message) {
         std::fprintf(stderr, "message: %s: %s\n", message.title.c_str(), message.text.c_str());

@@ -38,6 +38,8 @@ QStringList RecentFiles::Load() {
 }
 
 void RecentFiles::Add(const QString& path) {
+    if (path.isEmpty())
+        return;  // a model that was never in a file
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QStringList files = Load();
     files.removeAll(absolute);
