@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -488,6 +489,36 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         }
         QVERIFY(capture->messages.empty());
         QFile::remove(QStringLiteral("History.tmp"));
+    }
+
+    // The box itself, without the test's answer: Japanese buttons, the exclamation icon, and
+    // Escape cancels.
+    void questionBoxAsksInJapanese() {
+        Filled(*driver);
+        const QuestionHook previous = SetQuestionHook({});
+        QString title;
+        QStringList buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            title = box->windowTitle();
+            icon = box->icon();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        driver->action("mnuClear")->trigger();
+        SetQuestionHook(previous);
+        QCOMPARE(title, QStringLiteral("警告"));
+        QCOMPARE(icon, QMessageBox::Warning);
+        buttons.sort();
+        QStringList expected{QStringLiteral("保存する"), QStringLiteral("保存しない"),
+                             QStringLiteral("キャンセル")};
+        expected.sort();
+        QCOMPARE(buttons, expected);
+        QCOMPARE(driver->model().rowCount, Integer{4});  // cancelled: nothing cleared
     }
 
     // A model that never was in a file is saved through the Save dialog; cancelling that
