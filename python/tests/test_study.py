@@ -47,6 +47,7 @@ def test_a_study_on_two_local_workers_gives_every_run_its_row(tmp_path):
             assert row["end"] == "failed" and row["error"].startswith("ModelFileError")
         elif row["lambda"] == "1.5":
             assert row["error"].startswith("RefusalError") and "Lambda" in row["error"]
+            assert row["epsilon"] == "3"  # the model's own value, as the run would have used
         else:
             assert row["error"] == "" and row["end"] == "steps"
             m, r = direct(row["model"], float(row["target"]), 0.05)

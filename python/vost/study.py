@@ -117,6 +117,10 @@ def run_one(spec: RunSpec) -> dict:
             os.makedirs(os.path.dirname(spec.saved_model), exist_ok=True)
             m.save(spec.saved_model)
     except Exception as failure:  # a run's failure is its row, never the study's end
+        if m is not None:  # a refused value: the others as the model has them
+            model_values = _row(spec, m)
+            for column in ("target", "epsilon", "lambda"):
+                row[column] = row[column] if row[column] != "" else model_values[column]
         row["end"] = row["end"] or "failed"
         row["error"] = f"{type(failure).__name__}: {failure}"
     return row
