@@ -69,9 +69,9 @@ void frmMain::mnuExportMapSvg_Click() {
     ExportTo({QStringLiteral("Export map"), QStringLiteral("SVG picture (*.svg)"),
               QStringLiteral("svg")},
              [this](const std::string& path) {
-                 const MapPictureSize size{picCanvas_->surface().PixelWidth(),
-                                           picCanvas_->surface().PixelHeight(),
-                                           picColorBar_->surface().PixelWidth()};
+                 // Layout pixels: on a high-density screen the images have more.
+                 const MapPictureSize size{picCanvas_->width(), picCanvas_->height(),
+                                           picColorBar_->width()};
                  return WriteMapSvg(model_, true, model_.imageMode, size, path);
              });
 }

@@ -2,9 +2,12 @@
 // bar are drawn at the screen's pixels, the layout in layout units and the clicks stay those
 // of the ordinary screen, and a one-pixel line of the drawing is one layout pixel wide.
 #include <QApplication>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "MainWindowDriver.h"
+#include "ui/ExportPathDialog.h"
 #include "ui/LayoutUnits.h"
 #include "view/DrawingSurface.h"
 
@@ -73,6 +76,23 @@ class TestDensity : public QObject, public CapturedWindowFixture {
         QCOMPARE(image.pixelColor(centre * kRatio), QColor(0, 255, 0));
         const QPoint outside = driver->CanvasPixel(950, 250);
         QCOMPARE(image.pixelColor(outside * kRatio), QColor(255, 255, 128));
+    }
+
+    // The map as SVG has the picture boxes' layout sizes, as on an ordinary screen.
+    void exportedMapHasTheLayoutSizes() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("map.svg"));
+        const ExportPathHook previous =
+            SetExportPathHook([&](QWidget*, const ExportFileType&) { return path; });
+        driver->BuildCantilever();
+        driver->action("mnuStressAnalysis")->trigger();
+        driver->action("mnuExportMapSvg")->trigger();
+        SetExportPathHook(previous);
+        QSvgRenderer svg(path);
+        QVERIFY(svg.isValid());
+        frmMain& w = *driver->window;
+        QCOMPARE(svg.viewBox().size(),
+                 QSize(w.picCanvas()->width() + w.picColorBar()->width(), w.picCanvas()->height()));
     }
 
     // The scale's labels are drawn at the screen's size: the text covers about four times the
