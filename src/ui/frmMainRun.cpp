@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "ui/frmConvergence.h"
 #include "ui/frmMain.h"
@@ -45,7 +46,16 @@ void frmMain::mnuConvergenceChart_Click() {
         return;
     }
     frmConvergence_ = new frmConvergence(convergence_, this);
-    PlaceBesideMainWindow(frmConvergence_);
+    // To the right of the main window, where it covers neither the map nor the run control
+    // below it; where the screen has no room there, wherever the run control would go.
+    const QRect main = frameGeometry();
+    const QScreen* screen = this->screen();
+    if (screen != nullptr &&
+        main.right() + 1 + frmConvergence_->width() <= screen->availableGeometry().right()) {
+        frmConvergence_->move(main.right() + 1, main.top());
+    } else {
+        PlaceBesideMainWindow(frmConvergence_);
+    }
     frmConvergence_->show();
 }
 

@@ -83,15 +83,99 @@ inline ModelState PlateWithHole() {
     return m;
 }
 
+// The gallery of classic problems. Each run settles: --until-stable 20 ends it in one held,
+// edge-connected structure (GalleryExpectations in Gallery_test and the README give where).
+
+// Half of a simply supported beam under a central load: 300 x 100 mm, the left edge the
+// symmetry line (held in x), a roller under the right end, half the load (1000 N) downwards
+// at the top of the symmetry line on a small non-design pad.
+inline ModelState HalfBeam() {
+    ModelState m = Plate(300, 100, 10, 500, 0.8F, 0.68F);
+    FillCells(m, m.rowCount, m.rowCount, 1, 2, cell::kNonDesign);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        m.nodeFix(Node(m, j, 1), 1) = 1;
+    }
+    m.nodeFix(Node(m, 1, m.colCount + 1), 2) = 1;
+    m.nodeLoad(Node(m, m.rowCount + 1, 1), 2) = -1000;
+    m.stressTarget = 35;
+    m.epsilon = 5;
+    m.lambda = 0.2F;
+    return m;
+}
+
+// A 2:1 cantilever, 200 x 100 mm, the left edge clamped, 1000 N downwards at mid-height of
+// the free end on a non-design pad.
+inline ModelState TipLoadedCantilever() {
+    ModelState m = Plate(200, 100, 10, 340, 0.8F, 0.68F);
+    const int mid = m.rowCount / 2;
+    FillCells(m, mid, mid + 1, m.colCount, m.colCount, cell::kNonDesign);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        m.nodeFix(Node(m, j, 1), 1) = 1;
+        m.nodeFix(Node(m, j, 1), 2) = 1;
+    }
+    m.nodeLoad(Node(m, mid + 1, m.colCount + 1), 2) = -1000;
+    m.stressTarget = 22.5F;
+    m.epsilon = 5;
+    m.lambda = 0.5F;
+    return m;
+}
+
+// An L-shaped bracket, 200 x 200 mm with the upper right 120 x 120 mm taken out of the domain:
+// the top of the upright arm clamped, 500 N downwards at the end of the lower arm.
+inline ModelState LBracket() {
+    ModelState m = Plate(200, 200, 10, 440, 0.75F, 0.8F);
+    FillCells(m, 9, m.rowCount, 9, m.colCount, cell::kRemoved);
+    for (int c = 1; c <= 9; ++c) {
+        m.nodeFix(Node(m, m.rowCount + 1, c), 1) = 1;
+        m.nodeFix(Node(m, m.rowCount + 1, c), 2) = 1;
+    }
+    FillCells(m, 4, 5, m.colCount, m.colCount, cell::kNonDesign);
+    m.nodeLoad(Node(m, 5, m.colCount + 1), 2) = -500;
+    m.stressTarget = 14;
+    m.epsilon = 5;
+    m.lambda = 0.5F;
+    return m;
+}
+
+// A bridge, 400 x 150 mm on a pin and a roller at the lower corners; the top row is a
+// non-design deck carrying 100 N downwards at each of its nodes (half at the two ends).
+inline ModelState Bridge() {
+    ModelState m = Plate(400, 150, 10, 640, 0.8F, 0.68F);
+    FillCells(m, m.rowCount, m.rowCount, 1, m.colCount, cell::kNonDesign);
+    m.nodeFix(Node(m, 1, 1), 1) = 1;
+    m.nodeFix(Node(m, 1, 1), 2) = 1;
+    m.nodeFix(Node(m, 1, m.colCount + 1), 2) = 1;
+    for (int c = 1; c <= m.colCount + 1; ++c) {
+        const bool end = c == 1 || c == m.colCount + 1;
+        m.nodeLoad(Node(m, m.rowCount + 1, c), 2) = end ? -50 : -100;
+    }
+    m.stressTarget = 20;
+    m.epsilon = 5;
+    m.lambda = 1;
+    return m;
+}
+
 struct Example {
     std::string file;
     std::function<ModelState()> build;
 };
 
+inline std::vector<Example> Gallery() {
+    return {{"half-beam.model", HalfBeam},
+            {"tip-loaded-cantilever.model", TipLoadedCantilever},
+            {"l-bracket.model", LBracket},
+            {"bridge.model", Bridge}};
+}
+
+// The first three, whose trajectories are recorded, then the gallery.
 inline std::vector<Example> All() {
-    return {{"cantilever.model", Cantilever},
-            {"simply-supported-beam.model", SimplySupportedBeam},
-            {"plate-with-hole.model", PlateWithHole}};
+    std::vector<Example> all{{"cantilever.model", Cantilever},
+                             {"simply-supported-beam.model", SimplySupportedBeam},
+                             {"plate-with-hole.model", PlateWithHole}};
+    for (Example& e : Gallery()) {
+        all.push_back(std::move(e));
+    }
+    return all;
 }
 
 // The name of a parameterised test on the example: the letters and digits of its file name.
