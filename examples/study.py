@@ -4,7 +4,6 @@ results read back with the module itself.
     PYTHONPATH=build/python /usr/bin/python3 examples/study.py [--workers 2]
 """
 import argparse
-import csv
 import os
 import tempfile
 
