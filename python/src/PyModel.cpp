@@ -1,4 +1,5 @@
 #include "PyModel.h"
+#include "PrivateRuntimeFolder.h"
 
 #include <QGuiApplication>
 
@@ -72,8 +73,9 @@ Outcome FromAnalysis(const std::optional<Message>& refusal, const AnalysisOutcom
 }
 
 // QtGui needs an application object for the fonts of the colour scale: made once, on the
-// offscreen platform unless another one is chosen, and never destroyed, since taking QtGui
-// down while the interpreter exits is unsafe.
+// offscreen platform unless another one is chosen, with a private runtime folder when the
+// session has none (removed at exit), and never destroyed, since taking QtGui down while the
+// interpreter exits is unsafe.
 void EnsureGuiApplication() {
     if (QGuiApplication::instance() != nullptr) {
         return;
@@ -81,6 +83,7 @@ void EnsureGuiApplication() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    static const batch::PrivateRuntimeFolder runtime;
     static int argc = 1;
     static char name[] = "vost";
     static char* argv[] = {name, nullptr};
