@@ -14,6 +14,7 @@
 
 #include "BenchModels.h"
 #include "fea/ActiveMesh.h"
+#include "fea/Analysis.h"
 #include "model/ModelFile.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
@@ -52,8 +53,11 @@ void BatchSteps(benchmark::State& state, const char* example) {
     for (auto _ : state) {
         vost::ModelState model = loaded;
         vost::HistoryFile history;
+        // As vost-batch runs: the analysis kept, and reused by steps that switch no cell.
+        vost::AnalysisReuse reuse;
+        reuse.Keep(model, vost::RunAnalysis(model));
         for (int i = 0; i < kSteps; ++i) {
-            vost::RunOptimizationStep(model, history);
+            vost::RunOptimizationStep(model, history, &reuse);
         }
         benchmark::DoNotOptimize(model.volume);
     }
@@ -71,18 +75,28 @@ struct ShownWindow {
 
 // kSteps steps in the window from the state after opening `example` and the FEA command,
 // run by `steps`.
-void WindowRun(benchmark::State& state, const char* example, void (*steps)(vost::frmMain&)) {
+void WindowRun(benchmark::State& state, const char* example, void (*steps)(vost::frmMain&),
+               bool chartOpen = false) {
     ShownWindow shown;
     vost::frmMain& window = shown.window;
+    if (chartOpen) {
+        window.mnuConvergenceChart_Click();
+        QApplication::processEvents();
+    }
     vost::ModelState loaded;
     if (!LoadModel(loaded, example)) {
         state.SkipWithError("example not readable");
         return;
     }
     for (auto _ : state) {
+        // The step rate is that of the steps: reading the model (with its recent-files entry)
+        // and the FEA command are not timed, as BatchSteps times only its steps.
+        state.PauseTiming();
         window.model() = loaded;
         window.ModelFileRead();
         window.mnuStressAnalysis_Click();
+        QApplication::processEvents();
+        state.ResumeTiming();
         steps(window);
     }
     CountSteps(state);
@@ -105,6 +119,12 @@ void OneByOne(vost::frmMain& window) {
 
 void WindowAutomaticRun(benchmark::State& state, const char* example) {
     WindowRun(state, example, FromTheTimer);
+}
+
+// The same with the convergence chart window open from the start, taking the points as they
+// come.
+void WindowAutomaticRunChartOpen(benchmark::State& state, const char* example) {
+    WindowRun(state, example, FromTheTimer, true);
 }
 
 void WindowSteps(benchmark::State& state, const char* example) {
@@ -151,6 +171,9 @@ BENCHMARK_CAPTURE(BatchSteps, PlateWithHole, "plate-with-hole.model")
 BENCHMARK_CAPTURE(WindowAutomaticRun, PlateWithHole, "plate-with-hole.model")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(WindowAutomaticRunChartOpen, PlateWithHole, "plate-with-hole.model")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(WindowSteps, Cantilever80x40, "cantilever80x40")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -164,6 +187,9 @@ BENCHMARK_CAPTURE(BatchSteps, Cantilever, "cantilever.model")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(WindowAutomaticRun, Cantilever, "cantilever.model")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(WindowAutomaticRunChartOpen, Cantilever, "cantilever.model")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -61,7 +61,9 @@ double NiceInterval(double span) {
 
 ConvergenceChart::ConvergenceChart(QWidget* parent) : QChartView(new QChart, parent) {
     setObjectName(QStringLiteral("chartConvergence"));
-    setRenderHint(QPainter::Antialiasing);
+    // On the screen without antialiasing: its repaint during a run is time the steps lose.
+    // The saved pictures are antialiased.
+    setRenderHint(QPainter::Antialiasing, false);
     QChart* c = chart();
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setMargins(QMargins(4, 4, 4, 4));
@@ -113,17 +115,27 @@ void ConvergenceChart::StartRun() {
 }
 
 void ConvergenceChart::Show(const std::vector<ConvergencePoint>& points) {
-    for (auto& run : lines_) {
-        for (QLineSeries* series : run) {
+    // The first run's series stay, emptied: making series anew lays out chart and legend again,
+    // which costs more than a run's worth of points.
+    while (lines_.size() > 1) {
+        for (QLineSeries* series : lines_.back()) {
             chart()->removeSeries(series);
             delete series;
         }
+        lines_.pop_back();
     }
-    lines_.clear();
+    for (QLineSeries* series : lines_.empty() ? std::vector<QLineSeries*>{} : lines_.front()) {
+        series->clear();
+    }
     unreliable_->clear();
     count_ = 0;
     anyVolume_ = std::any_of(points.begin(), points.end(),
                              [](const ConvergencePoint& p) { return p.volume.has_value(); });
+    if (!lines_.empty()) {
+        for (QLegendMarker* marker : chart()->legend()->markers(lines_.front()[kVolume])) {
+            marker->setVisible(anyVolume_);
+        }
+    }
     Append(points, 0);
     UpdateAxes();
 }
@@ -151,7 +163,8 @@ void ConvergenceChart::Append(const std::vector<ConvergencePoint>& points, std::
     };
     for (std::size_t k = from; k < points.size(); ++k) {
         const ConvergencePoint& p = points[k];
-        if (p.runStart || lines_.empty()) {
+        // The first point goes into the emptied first run, a later run start into a new one.
+        if (lines_.empty() || (p.runStart && count_ > 0)) {
             flush();
             StartRun();
         }

@@ -247,9 +247,11 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 QImageSurface& frmMain::canvasSurface() {
+    DrawMapIfDue();
     return picCanvas_->surface();
 }
 QImageSurface& frmMain::colorBarSurface() {
+    DrawMapIfDue();
     return picColorBar_->surface();
 }
 
@@ -260,6 +262,7 @@ void frmMain::ShowFailure(const std::optional<Message>& failure) {
 }
 
 void frmMain::DrawCanvas() {
+    mapDue_ = false;  // this drawing replaces the map a run step left due
     // Every change of the domain, the cells, the supports or the loads ends with this redraw.
     ForgetKeptAnalysis();
     std::optional<Message> failure;
@@ -278,6 +281,7 @@ void frmMain::DrawStressMap() {
 }
 
 std::optional<Message> frmMain::PaintStressMap() {
+    mapDue_ = false;  // this drawing replaces the map a run step left due
     std::optional<Message> failure;
     try {
         failure = ::vost::DrawStressMap(model_, canvasSurface(), colorBarSurface(),
@@ -292,6 +296,7 @@ std::optional<Message> frmMain::PaintStressMap() {
 }
 
 void frmMain::DrawNeuronMap() {
+    mapDue_ = false;  // this drawing replaces the map a run step left due
     std::optional<Message> failure;
     try {
         failure =
@@ -323,11 +328,19 @@ void frmMain::ApplyViewScale() {
     ::vost::ApplyViewScale(model_, canvasSurface());
 }
 
+// During an automatic run the label takes its text with the maps, at most every
+// kRunRepaintMs; StatusText is always the latest.
 void frmMain::SetStatusText(const QString& text) {
+    statusText_ = text;
+    if (model_.autoRun == kTrue && runRepaintPending_) {
+        statusDue_ = true;
+        return;
+    }
+    statusDue_ = false;
     lblUpDate_->setText(text);
 }
 QString frmMain::StatusText() const {
-    return lblUpDate_->text();
+    return statusText_;
 }
 
 void frmMain::SetResultMenusEnabled(bool enabled) {
@@ -434,6 +447,7 @@ void frmMain::mnuClear_Click() {
     StopRun();
     ForgetKeptAnalysis();
     convergence_.Clear();
+    mapDue_ = false;
     std::optional<Message> failure;
     try {
         failure = picCanvasClear(model_, canvasSurface(), colorBarSurface());

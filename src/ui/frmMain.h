@@ -244,6 +244,12 @@ class frmMain : public QMainWindow {
     QElapsedTimer lastRunRepaint_;
     bool runRepaintPending_ = false;
     void RepaintMaps();
+    // The map a run step left due, drawn now into the retained pictures.
+    std::optional<Message> DrawDueMap();
+    void DrawMapIfDue();
+    bool mapDue_ = false;
+    QString statusText_;
+    bool statusDue_ = false;
     // Steps of the current automatic run whose result is not reliable, the first of them and
     // what was wrong with it: shown in the status line at once, summed up when the run stops.
     // The run's reuse, rules and chart (frmMainRun.cpp).

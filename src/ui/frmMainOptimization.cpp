@@ -1,6 +1,7 @@
 // The main window's optimisation commands: the run-control dialog and its timer, one step,
 // the iteration history, the parameter, read-out and graphics dialogs, open and save.
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -142,38 +143,73 @@ void frmMain::ReleaseRunPointer() {
     }
 }
 
+// A tick runs one step, and more while its interval is not used up: a small model's step is
+// quicker than the 1 ms between ticks, and one step a tick would hold it to 1000 steps a
+// second, below what vost-batch does. Stop and every other event wait at most that
+// millisecond, as they would for the next tick.
 void frmMain::tmrOpt_Timer() {
-    if (model_.autoRun == kTrue && !MessageBoxOpen())
+    QElapsedTimer tick;
+    tick.start();
+    do {
+        if (model_.autoRun != kTrue || MessageBoxOpen())
+            return;
         Optimization();
+    } while (tick.nsecsElapsed() < qint64{kRunInterval} * 1000000);
 }
 
+// During an automatic run a step that comes within kRunRepaintMs of the last repaint only
+// marks its map as due: no one sees the maps in between, and the map is drawn from the model
+// as the last step left it when the screen is next refreshed or anyone reads the picture
+// (canvasSurface, colorBarSurface). So the picture a step leaves behind is always its own.
 std::optional<Message> frmMain::PaintImageMap() {
-    std::optional<Message> failure;
-    try {
-        if (model_.imageMode == 1) {
-            failure = ::vost::DrawStressMap(model_, canvasSurface(), colorBarSurface(),
-                                            model_.stressMax, model_.stressMin, model_.cellStress);
-        } else if (model_.imageMode == 2) {
-            failure = ::vost::DrawNeuronMap(model_, canvasSurface(), colorBarSurface(),
-                                            model_.cellPotential);
-        }
-    } catch (const std::exception& error) {
-        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
-    }
     if (model_.imageMode == 1)
         shown_ = WindowState::Shown::StressMap;
     else if (model_.imageMode == 2)
         shown_ = WindowState::Shown::NeuronMap;
     if (model_.autoRun == kTrue && lastRunRepaint_.isValid() &&
         lastRunRepaint_.elapsed() < kRunRepaintMs) {
+        mapDue_ = true;
         runRepaintPending_ = true;
-    } else {
-        RepaintMaps();
+        return std::nullopt;
+    }
+    mapDue_ = false;
+    const std::optional<Message> failure = DrawDueMap();
+    RepaintMaps();
+    return failure;
+}
+
+std::optional<Message> frmMain::DrawDueMap() {
+    std::optional<Message> failure;
+    try {
+        if (model_.imageMode == 1) {
+            failure = ::vost::DrawStressMap(model_, picCanvas_->surface(), picColorBar_->surface(),
+                                            model_.stressMax, model_.stressMin, model_.cellStress);
+        } else if (model_.imageMode == 2) {
+            failure = ::vost::DrawNeuronMap(model_, picCanvas_->surface(), picColorBar_->surface(),
+                                            model_.cellPotential);
+        }
+    } catch (const std::exception& error) {
+        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
     }
     return failure;
 }
 
+void frmMain::DrawMapIfDue() {
+    if (!mapDue_)
+        return;
+    mapDue_ = false;
+    if (auto failure = DrawDueMap()) {
+        StopAutomatic(StopReport::Quiet);
+        ShowMessage(this, *failure);
+    }
+}
+
 void frmMain::RepaintMaps() {
+    DrawMapIfDue();
+    if (statusDue_) {
+        statusDue_ = false;
+        lblUpDate_->setText(statusText_);
+    }
     picCanvas_->update();
     picColorBar_->update();
     lastRunRepaint_.start();

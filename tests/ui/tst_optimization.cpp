@@ -351,6 +351,9 @@ class TestOptimization : public QObject {
         auto driver = AnalysedCantilever();
         frmMain& window = *driver->window;
         ModelState& model = window.model();
+        // Every step solved: reusing, this cantilever's run reaches its fixed point and then the
+        // end of the step counter within a second of polling.
+        window.analysisReuse().SetEnabled(false);
         QPointer<frmOptimization> dialog = OpenRunControl(*driver);
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
         QCOMPARE(model.autoRun, kTrue);
@@ -363,8 +366,9 @@ class TestOptimization : public QObject {
         const Integer stopped = model.stepCount;
         QTest::qWait(30);
         QCOMPARE(model.stepCount, stopped);
-        QCOMPARE(window.StatusText(),
-                 QString::fromStdString(StepStatusText(model.volume, Integer(stopped - 1))));
+        // The step text, and after it the exact fixed point once the run has reached one.
+        QVERIFY(window.StatusText().startsWith(
+            QString::fromStdString(StepStatusText(model.volume, Integer(stopped - 1)))));
 
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
         dialog->close();
@@ -593,7 +597,7 @@ class TestOptimization : public QObject {
         QVERIFY(driver.StatusText().contains(QStringLiteral("  不信頼 ")));
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
         // Every step was unreliable, so the count is the number of steps.
-        QVERIFY(driver.StatusText().endsWith(
+        QVERIFY(driver.StatusText().contains(
             QString::fromStdString(UnreliableStepsSuffix(model.stepCount))));
         QCOMPARE(capture_->messages.size(), size_t(1));
         QVERIFY(QString::fromStdString(capture_->messages[0].text)
