@@ -3,6 +3,7 @@
 // change), and the convergence chart window.
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,6 +26,7 @@ using namespace vost;
 using vost::testing::Child;
 using vost::testing::MainWindowDriver;
 using vost::testing::MessageCapture;
+using vost::testing::ReferenceMap;
 
 namespace {
 
@@ -72,6 +74,8 @@ class TestRun : public QObject {
     void reuseChangesNothingTheWindowShows();
     void everyChangeDropsTheKeptAnalysis_data();
     void everyChangeDropsTheKeptAnalysis();
+    void runStepLeavesItsOwnPicture_data();
+    void runStepLeavesItsOwnPicture();
     void chartGrowsDuringARunAndMarksUnreliableSteps();
     void chartShowsAHistoryFileAndSavesPngAndSvg();
 };
@@ -241,6 +245,37 @@ void TestRun::everyChangeDropsTheKeptAnalysis() {
     }
     QVERIFY(!driver->window->analysisReuse().holds());
     QCOMPARE(driver->window->runWatch().unchangedSteps(), 0);
+}
+
+void TestRun::runStepLeavesItsOwnPicture_data() {
+    QTest::addColumn<int>("imageMode");
+    QTest::newRow("stress map") << 1;
+    QTest::newRow("potential map") << 2;
+}
+
+// During a run the maps are drawn only when the screen is refreshed; whoever reads the
+// picture in between (Copy image, exports, undo) gets the map of the last step all the same.
+void TestRun::runStepLeavesItsOwnPicture() {
+    QFETCH(int, imageMode);
+    MessageCapture messages;
+    auto driver = Analysed(kExamples + "/plate-with-hole.model");
+    frmMain& window = *driver->window;
+    window.model().imageMode = static_cast<Integer>(imageMode);
+    window.analysisReuse().SetEnabled(false);  // steps of a few ms, a run long enough to look
+    window.StartAutomatic();
+    for (int look = 0; look < 3; ++look) {
+        const int from = window.model().stepCount;
+        QTRY_VERIFY(window.model().stepCount >= from + 5);
+        QVERIFY(window.model().autoRun == kTrue);
+        const QImage shown = window.canvasSurface().image();  // a copy, before anything else
+        QCOMPARE(shown, ReferenceMap(window, Integer(imageMode)));
+    }
+    window.StopAutomatic(frmMain::StopReport::Quiet);
+    const QImage shown = window.canvasSurface().image();
+    QCOMPARE(shown, ReferenceMap(window, Integer(imageMode)));
+    QVERIFY(window.StatusText().startsWith(QString::fromStdString(
+        StepStatusText(window.model().volume, Integer(window.model().stepCount - 1)))));
+    QCOMPARE(window.findChild<QLabel*>("lblUpDate")->text(), window.StatusText());
 }
 
 void TestRun::chartGrowsDuringARunAndMarksUnreliableSteps() {
