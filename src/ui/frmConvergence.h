@@ -34,7 +34,7 @@ class frmConvergence : public QWidget {
     ConvergenceChart* chart() const { return chart_; }
     bool showingRun() const { return showingRun_; }
     // How often the run's new points are taken, in ms.
-    static constexpr int kRefreshMs = 500;
+    static constexpr int kRefreshMs = 1000;
 
   private:
     void cmdOpenHistory_Click();
