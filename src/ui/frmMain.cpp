@@ -25,6 +25,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
 #include "ui/frmAppliedLoad.h"
+#include "ui/frmConvergence.h"
 #include "ui/frmFreedom.h"
 #include "ui/frmMaterial.h"
 #include "ui/frmShape.h"
@@ -239,10 +240,13 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     StopRun();
     CloseHistory();
-    // The modeless dialogs end with the program.
+    // The modeless dialogs and the chart window end with the program; an open chart would
+    // otherwise keep it running as its last window.
     for (QDialog* dialog : findChildren<QDialog*>()) {
         dialog->close();
     }
+    if (frmConvergence_ != nullptr)
+        frmConvergence_->close();
     event->accept();
 }
 

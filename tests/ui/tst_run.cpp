@@ -78,6 +78,7 @@ class TestRun : public QObject {
     void runStepLeavesItsOwnPicture();
     void chartGrowsDuringARunAndMarksUnreliableSteps();
     void chartShowsAHistoryFileAndSavesPngAndSvg();
+    void closingTheMainWindowClosesTheChart();
 };
 
 void TestRun::runMenuFollowsOptimization() {
@@ -362,6 +363,14 @@ void TestRun::chartShowsAHistoryFileAndSavesPngAndSvg() {
     QVERIFY(!chart->SaveImage(dir.filePath("no/such/folder/chart.png")));
     QCOMPARE(messages.messages.size(), std::size_t{2});
     QVERIFY(!QFile::exists(dir.filePath("no/such/folder/chart.png")));
+}
+
+void TestRun::closingTheMainWindowClosesTheChart() {
+    MainWindowDriver driver;
+    QPointer<frmConvergence> chart = OpenChart(driver);
+    QVERIFY(chart != nullptr);
+    driver.window->close();
+    QTRY_VERIFY(chart.isNull() || !chart->isVisible());
 }
 
 QTEST_MAIN(TestRun)
