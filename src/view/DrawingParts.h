@@ -34,6 +34,12 @@ const T& At(const Array2<T>& a, int i, int j) {
 // A stored coordinate as drawn: Single, refused (DrawFailure) when it is not finite there.
 Single Coordinate(double value);
 
+// The drawn corners of cell (r, c): its first node (x1, y1) and its third (x2, y2).
+struct CellCorners {
+    Single x1, y1, x2, y2;
+};
+CellCorners CornersOfCell(const ModelState& model, int row, int col);
+
 // Cell (r, c) as a filled box from its first to its third node, then its outline in palette 3.
 void DrawCellBox(const ModelState& model, DrawingSurface& canvas, int row, int col, Rgb fill);
 

@@ -28,17 +28,19 @@ Single Coordinate(double value) {
     return static_cast<Single>(value);
 }
 
-void DrawCellBox(const ModelState& m, DrawingSurface& canvas, int row, int col, Rgb fill) {
-    static const Rgb outline = PaletteColor(3);
+CellCorners CornersOfCell(const ModelState& m, int row, int col) {
     const int e = (row - 1) * m.colCount + col;
     const int n1 = At(m.elementNode, e, 1);
     const int n3 = At(m.elementNode, e, 3);
-    const Single x1 = Coordinate(At(m.nodeXY, n1, 1));
-    const Single y1 = Coordinate(At(m.nodeXY, n1, 2));
-    const Single x2 = Coordinate(At(m.nodeXY, n3, 1));
-    const Single y2 = Coordinate(At(m.nodeXY, n3, 2));
-    canvas.FilledBox(x1, y1, x2, y2, fill);
-    canvas.Box(x1, y1, x2, y2, outline);
+    return {Coordinate(At(m.nodeXY, n1, 1)), Coordinate(At(m.nodeXY, n1, 2)),
+            Coordinate(At(m.nodeXY, n3, 1)), Coordinate(At(m.nodeXY, n3, 2))};
+}
+
+void DrawCellBox(const ModelState& m, DrawingSurface& canvas, int row, int col, Rgb fill) {
+    static const Rgb outline = PaletteColor(3);
+    const CellCorners box = CornersOfCell(m, row, col);
+    canvas.FilledBox(box.x1, box.y1, box.x2, box.y2, fill);
+    canvas.Box(box.x1, box.y1, box.x2, box.y2, outline);
 }
 
 namespace {
