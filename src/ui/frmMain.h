@@ -193,7 +193,7 @@ class frmMain : public QMainWindow {
     WindowState CurrentState(std::shared_ptr<const ModelSnapshot> snapshot) const;
     void MarkSaved();
     void UpdateModified();
-    // The caption of the Parts, with the placeholder of the modified mark while the model
+    // The window caption, with the placeholder of the modified mark while the model
     // has unsaved changes.
     void ShowCaption(const char* caption);
     bool SaveBeforeSetAside();

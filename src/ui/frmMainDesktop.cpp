@@ -241,7 +241,7 @@ void frmMain::ShowCaption(const char* caption) {
     caption_ = caption;
     const bool modified = committed_.model != nullptr && saved_ != nullptr &&
                           !committed_.model->SameStoredModel(*saved_);
-    // The placeholder only while modified: the Parts' caption stays exactly as it is.
+    // The placeholder only while modified: an unchanged model's caption stays exactly as it is.
     setWindowTitle(QString::fromUtf8(caption) + (modified ? QStringLiteral("[*]") : QString()));
     setWindowModified(modified);
 }
