@@ -31,7 +31,7 @@ COLUMNS = ["run", "model", "target", "epsilon", "lambda", "steps_run", "volume",
 
 
 @dataclass
-class RunSpec:
+class PlannedRun:
     """One run of a study; None keeps the model file's value."""
     run: int
     model: str
@@ -46,14 +46,14 @@ class RunSpec:
 
 
 def plan(models, targets=(), epsilons=(), lambdas=(), steps=None, until_stable=None,
-         images=None, map="stress", saved_models=None) -> List[RunSpec]:
+         images=None, map="stress", saved_models=None) -> List[PlannedRun]:
     """Every combination of models and values, numbered from 1 in that order."""
     runs = []
     combinations = itertools.product(models, list(targets) or [None], list(epsilons) or [None],
                                      list(lambdas) or [None])
     for number, (model, target, epsilon, lam) in enumerate(combinations, start=1):
         stem = f"run-{number:04d}"
-        runs.append(RunSpec(
+        runs.append(PlannedRun(
             run=number, model=os.path.abspath(model), target=target, epsilon=epsilon,
             lambda_=lam, steps=steps, until_stable=until_stable,
             image=os.path.join(images, stem + ".png") if images else None, map=map,
@@ -71,13 +71,13 @@ def _number(value):
     return repr(float(value))
 
 
-def _row(spec: RunSpec, m=None):
+def _row(planned: PlannedRun, m=None):
     row = dict.fromkeys(COLUMNS, "")
-    row["run"] = spec.run
-    row["model"] = spec.model
-    row["target"] = "" if spec.target is None else spec.target
-    row["epsilon"] = "" if spec.epsilon is None else spec.epsilon
-    row["lambda"] = "" if spec.lambda_ is None else spec.lambda_
+    row["run"] = planned.run
+    row["model"] = planned.model
+    row["target"] = "" if planned.target is None else planned.target
+    row["epsilon"] = "" if planned.epsilon is None else planned.epsilon
+    row["lambda"] = "" if planned.lambda_ is None else planned.lambda_
     if m is not None:
         row.update(target=_single(m.target), epsilon=m.epsilon, **{"lambda": _single(m.lambda_)})
     return row
@@ -88,21 +88,21 @@ def _results(row, m):
                min=_number(m.stress_min))
 
 
-def run_one(spec: RunSpec) -> dict:
+def run_one(planned: PlannedRun) -> dict:
     """Runs one study run in this process and returns its CSV row; never raises."""
     import vost
 
-    row = _row(spec)
+    row = _row(planned)
     m = None
     try:
-        m = vost.Model.read(spec.model)
-        m.set_parameters(target=spec.target, epsilon=spec.epsilon, lambda_=spec.lambda_)
-        row = _row(spec, m)
+        m = vost.Model.read(planned.model)
+        m.set_parameters(target=planned.target, epsilon=planned.epsilon, lambda_=planned.lambda_)
+        row = _row(planned, m)
         analysis = m.analyse()
         if not analysis.completed:
             row.update(steps_run=0, end="failed", error=analysis.message)
             return row
-        r = m.run(steps=spec.steps, until_stable=spec.until_stable)
+        r = m.run(steps=planned.steps, until_stable=planned.until_stable)
         _results(row, m)
         row.update(steps_run=r.steps_run, unreliable_steps=r.unreliable_steps, end=r.end)
         if r.end == "stable":
@@ -110,15 +110,15 @@ def run_one(spec: RunSpec) -> dict:
             row["stable_step"] = r.last_step - r.unchanged + 1
         if r.failed_step is not None:
             row["error"] = r.failed_step.message
-        if spec.image:
-            os.makedirs(os.path.dirname(spec.image), exist_ok=True)
-            m.write_image(spec.image, map=spec.map)
-        if spec.saved_model:
-            os.makedirs(os.path.dirname(spec.saved_model), exist_ok=True)
-            m.save(spec.saved_model)
+        if planned.image:
+            os.makedirs(os.path.dirname(planned.image), exist_ok=True)
+            m.write_image(planned.image, map=planned.map)
+        if planned.saved_model:
+            os.makedirs(os.path.dirname(planned.saved_model), exist_ok=True)
+            m.save(planned.saved_model)
     except Exception as failure:  # a run's failure is its row, never the study's end
         if m is not None:  # a refused value: the others as the model has them
-            model_values = _row(spec, m)
+            model_values = _row(planned, m)
             for column in ("target", "epsilon", "lambda"):
                 row[column] = row[column] if row[column] != "" else model_values[column]
         row["end"] = row["end"] or "failed"
@@ -140,7 +140,7 @@ def _flat(text):
     return " ".join(str(text).split())
 
 
-def run_study(runs: List[RunSpec], out, workers=None, scheduler=None, progress=sys.stderr,
+def run_study(runs: List[PlannedRun], out, workers=None, scheduler=None, progress=sys.stderr,
               client=None):
     """Runs the study on Dask and writes the CSV file `out`; returns its rows in run order
     (dictionaries of the column texts).
@@ -157,26 +157,26 @@ def run_study(runs: List[RunSpec], out, workers=None, scheduler=None, progress=s
     rows = {}
     start = time.monotonic()
     try:
-        futures = {client.submit(run_one, spec, pure=False, key=f"vost-run-{spec.run}-"
-                                 f"{os.getpid()}-{time.time_ns()}"): spec for spec in runs}
+        futures = {client.submit(run_one, planned, pure=False, key=f"vost-run-{planned.run}-"
+                                 f"{os.getpid()}-{time.time_ns()}"): planned for planned in runs}
         with open(out, "w", newline="") as file:
             writer = csv.DictWriter(file, fieldnames=COLUMNS)
             writer.writeheader()
             for future in as_completed(futures):
-                spec = futures[future]
+                planned = futures[future]
                 try:
                     row = future.result()
                 except Exception as failure:  # the worker itself was lost
-                    row = _row(spec)
+                    row = _row(planned)
                     row.update(end="failed", error=f"{type(failure).__name__}: {failure}")
                 row["error"] = _flat(row["error"])
                 row = {key: str(value) for key, value in row.items()}  # as the file has it
-                rows[spec.run] = row
+                rows[planned.run] = row
                 writer.writerow(row)
                 file.flush()
                 if progress:
                     _report(progress, len(rows), len(runs), row, time.monotonic() - start)
-        ordered = [rows[spec.run] for spec in runs]
+        ordered = [rows[planned.run] for planned in runs]
         _write(out, ordered)
         return ordered
     finally:

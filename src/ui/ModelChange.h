@@ -6,6 +6,7 @@
 #include <QUndoCommand>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/ModelSnapshot.h"
 #include "optimize/ConvergenceHistory.h"
@@ -24,6 +25,9 @@ struct WindowState {
     // adds to it.
     std::shared_ptr<const ConvergenceHistory> convergence;
     StoppingRules rules;  // of automatic runs: a change of them is an entry too
+    // The file the model came from or went to: an undone file read must not save into the
+    // file that was read last.
+    std::string filePath;
 };
 
 class ModelChange : public QUndoCommand {

@@ -267,8 +267,6 @@ void frmMain::ShowFailure(const std::optional<Message>& failure) {
 
 void frmMain::DrawCanvas() {
     mapDue_ = false;  // this drawing replaces the map a run step left due
-    // Every change of the domain, the cells, the supports or the loads ends with this redraw.
-    ForgetKeptAnalysis();
     std::optional<Message> failure;
     try {
         failure = ::vost::DrawCanvas(model_, canvasSurface());
@@ -366,6 +364,11 @@ void frmMain::CarryOut(const ClickResult& result) {
     if (result.viewChanged) {
         ApplyViewScale();
     }
+    if (result.redraw && !result.viewChanged) {
+        // A click that changed the domain, the cells, the supports or the loads; a view that
+        // only moved (Move Origin) keeps the analysis and the run's count of unchanged steps.
+        ForgetKeptAnalysis();
+    }
     if (result.redraw || result.viewChanged) {
         DrawCanvas();
     }
@@ -434,6 +437,7 @@ void frmMain::mnuWidth_Click() {
     frmWidth dialog(
         model_, [this](const QString& text) { SetStatusText(text); },
         [this] {
+            ForgetKeptAnalysis();  // the element size may have changed
             RefreshView();
             DrawCanvas();
         },

@@ -25,6 +25,9 @@ class QUndoStack;
 
 namespace vost {
 
+// The undo entry of a whole automatic run.
+inline constexpr const char* kAutomaticRunEntry = "Automatic run";
+
 class PictureBox;
 struct ExportFileType;
 class frmOptimization;
@@ -127,7 +130,9 @@ class frmMain : public QMainWindow {
     // Undo, unsaved changes and files from outside (frmMainDesktop.cpp).
     // Every change to the model since the last entry becomes one entry of the undo history,
     // named `text`; nothing happens when the model is as the last entry left it. Every menu
-    // command, canvas click, single step and the end of an automatic run call this.
+    // command, canvas click, single step and the end of an automatic run call this. While a
+    // run goes on only the run itself is recorded (kAutomaticRunEntry): what happens meanwhile
+    // belongs to its entry, not to the command that happened to come first.
     void RecordChange(const QString& text);
     QUndoStack* undoStack() const { return undoStack_; }
     void mnuUndo_Click();

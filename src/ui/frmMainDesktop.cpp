@@ -26,7 +26,6 @@ namespace vost {
 
 namespace {
 
-constexpr const char* kAutomaticRun = "Automatic run";
 constexpr const char* kSaveQuestion = "モデルが変更されています。\n変更を保存しますか？";
 constexpr const char* kReadFailureTitle = "データ読込";
 constexpr const char* kReadFailure =
@@ -143,11 +142,14 @@ WindowState frmMain::CurrentState(std::shared_ptr<const ModelSnapshot> snapshot)
                        StatusText(),
                        picColorBar_->surface().image(),
                        std::move(convergence),
-                       stoppingRules_};
+                       stoppingRules_,
+                       model_.modelFilePath};
 }
 
 void frmMain::RecordChange(const QString& text) {
     if (undoStack_ == nullptr || committed_.model == nullptr)
+        return;
+    if (model_.autoRun != kFalse && text != QLatin1String(kAutomaticRunEntry))
         return;
     std::shared_ptr<const ModelSnapshot> snapshot =
         ModelSnapshot::Capture(model_, committed_.model.get());
@@ -170,6 +172,8 @@ void frmMain::RecordChange(const QString& text) {
 void frmMain::ApplyState(const WindowState& state) {
     const Single shownWidth = model_.areaWidth;
     state.model->RestoreInto(model_);
+    model_.modelFilePath = state.filePath;
+    setWindowFilePath(QString::fromStdString(state.filePath));
     ForgetKeptAnalysis();
     if (state.convergence != nullptr)
         convergence_.Restore(*state.convergence);
@@ -289,7 +293,7 @@ bool frmMain::OpenModelFile(const QString& given) {
     // dialog find the file from any working directory.
     const QString path = QFileInfo(given).absoluteFilePath();
     if (model_.autoRun != kFalse)
-        RecordChange(QString::fromLatin1(kAutomaticRun));  // the run so far, before it is gone
+        RecordChange(QString::fromLatin1(kAutomaticRunEntry));  // the run so far, before it is gone
     std::optional<Message> failure;
     try {
         failure = ReadModelFile(model_, path.toStdString());

@@ -103,8 +103,6 @@ void frmMain::StartAutomatic() {
         unreliableCount_ = 0;
         unreliableFirst_ = 0;
         unreliableFirstText_.clear();
-    }
-    if (model_.autoRun == kFalse) {
         runWatch_.BeginRun();
     }
     model_.autoRun = kTrue;
@@ -127,7 +125,7 @@ void frmMain::StopAutomatic(StopReport report) {
     ReleaseRunPointer();
     // The whole run is one entry of the undo history, unless a file read has replaced it.
     if (wasRunning && !replacingModel_)
-        RecordChange(QStringLiteral("Automatic run"));
+        RecordChange(QString::fromLatin1(kAutomaticRunEntry));
     const int count = unreliableCount_;
     unreliableCount_ = 0;
     if (wasRunning && count > 0 && report == StopReport::Tell) {
@@ -321,7 +319,8 @@ void frmMain::mnuOpen_Click() {
     if (!ConfirmSetAside())
         return;
     if (model_.autoRun != kFalse)
-        RecordChange(QStringLiteral("Automatic run"));  // the run so far, before a read ends it
+        RecordChange(
+            QString::fromLatin1(kAutomaticRunEntry));  // the run so far, before a read ends it
     frmOpen dialog(
         model_, [this] { ModelFileRead(); }, this);
     dialog.exec();

@@ -1,5 +1,7 @@
 #include "view/PainterSurface.h"
 
+#include "view/SurfaceGeometry.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPen>
@@ -8,42 +10,23 @@
 
 namespace vost {
 
-namespace {
+using surface::ClipSegment;
+using surface::ToQColor;
 
-QColor ToQColor(Rgb c) {
-    return QColor(c.red, c.green, c.blue);
-}
+namespace {
 
 bool Finite(const QPointF& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-// Liang-Barsky clip of the segment to the rectangle; false when nothing is left.
+// The segment clipped to the rectangle; false when nothing is left.
 bool ClipToRect(QPointF& a, QPointF& b, const QRectF& r) {
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    double t0 = 0, t1 = 1;
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) {
-                return false;
-            }
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        if (t0 > t1) {
-            return false;
-        }
+    double x1 = a.x(), y1 = a.y(), x2 = b.x(), y2 = b.y();
+    if (!surface::ClipSegment(x1, y1, x2, y2, r.left(), r.top(), r.right(), r.bottom())) {
+        return false;
     }
-    const QPointF start = a;
-    a = start + QPointF(dx * t0, dy * t0);
-    b = start + QPointF(dx * t1, dy * t1);
+    a = QPointF(x1, y1);
+    b = QPointF(x2, y2);
     return true;
 }
 

@@ -325,6 +325,32 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         QCOMPARE(stack().redoText(), QStringLiteral("Automatic run"));
     }
 
+    // A command given while a run goes on is part of the run's entry, not one named after it.
+    void commandsDuringARunBelongToTheRun() {
+        Analysed(*driver);
+        const int entries = stack().count();
+        window().StartAutomatic();
+        QTRY_VERIFY(driver->model().stepCount >= 2);
+        driver->action("mnuImageCopy")->trigger();
+        QTRY_VERIFY(driver->model().stepCount >= 4);
+        window().StopAutomatic(frmMain::StopReport::Quiet);
+        QCOMPARE(stack().count(), entries + 1);
+        QCOMPARE(stack().undoText(), QStringLiteral("Automatic run"));
+    }
+
+    // An undone file read gives back the file the model came from, so that a later save
+    // cannot write one model's content into the other model's file.
+    void undoneFileReadGivesBackItsFile() {
+        const QString first = QStringLiteral(VOST_EXAMPLES "/cantilever.model");
+        const QString second = QStringLiteral(VOST_EXAMPLES "/plate-with-hole.model");
+        QVERIFY(window().OpenModelFile(first));
+        QVERIFY(window().OpenModelFile(second));
+        driver->action("mnuUndo")->trigger();
+        QCOMPARE(QString::fromStdString(driver->model().modelFilePath), first);
+        driver->action("mnuRedo")->trigger();
+        QCOMPARE(QString::fromStdString(driver->model().modelFilePath), second);
+    }
+
     // Undoing an analysis leaves no results to run on: the run control closes.
     void undoneAnalysisTakesTheOptimisationAway() {
         Analysed(*driver);

@@ -74,6 +74,7 @@ class TestRun : public QObject {
     void reuseChangesNothingTheWindowShows();
     void everyChangeDropsTheKeptAnalysis_data();
     void everyChangeDropsTheKeptAnalysis();
+    void viewChangesKeepTheKeptAnalysis();
     void runStepLeavesItsOwnPicture_data();
     void runStepLeavesItsOwnPicture();
     void chartGrowsDuringARunAndMarksUnreliableSteps();
@@ -209,7 +210,7 @@ void TestRun::reuseChangesNothingTheWindowShows() {
 
 void TestRun::everyChangeDropsTheKeptAnalysis_data() {
     QTest::addColumn<int>("change");
-    QTest::newRow("edit (redraw)") << 0;
+    QTest::newRow("support clicked") << 0;
     QTest::newRow("optimisation parameters") << 1;
     QTest::newRow("design property") << 2;
     QTest::newRow("clear model") << 3;
@@ -223,10 +224,13 @@ void TestRun::everyChangeDropsTheKeptAnalysis() {
     auto driver = Analysed(kExamples + "/cantilever.model");
     driver->window->Optimization();
     QVERIFY(driver->window->analysisReuse().holds());
+    const auto fixedBefore = driver->model().nodeFix;
     switch (change) {
         case 0:
-            driver->model().nodeLoad(1, 1) = 5;
-            driver->window->DrawCanvas();
+            // A support clicked onto the free lower-right corner.
+            QVERIFY(driver->ConfirmDialog("mnuFreedom", "optFixXY"));
+            driver->Click(240, 0);
+            QVERIFY(driver->model().nodeFix != fixedBefore);
             break;
         case 1:
             QVERIFY(driver->ConfirmDialog("mnuDrivingParameter"));
@@ -246,6 +250,19 @@ void TestRun::everyChangeDropsTheKeptAnalysis() {
     }
     QVERIFY(!driver->window->analysisReuse().holds());
     QCOMPARE(driver->window->runWatch().unchangedSteps(), 0);
+}
+
+void TestRun::viewChangesKeepTheKeptAnalysis() {
+    MessageCapture messages;
+    auto driver = Analysed(kExamples + "/cantilever.model");
+    driver->window->Optimization();
+    QVERIFY(driver->window->analysisReuse().holds());
+    const int unchanged = driver->window->runWatch().unchangedSteps();
+    driver->action("mnuMoveOrigin")->trigger();
+    driver->Click(100, 50);
+    driver->window->resize(driver->window->size() + QSize(40, 30));
+    QVERIFY(driver->window->analysisReuse().holds());
+    QCOMPARE(driver->window->runWatch().unchangedSteps(), unchanged);
 }
 
 void TestRun::runStepLeavesItsOwnPicture_data() {
