@@ -133,6 +133,9 @@ class frmMain : public QMainWindow {
     // command, canvas click, single step and the end of an automatic run call this. While a
     // run goes on only the run itself is recorded (kAutomaticRunEntry): what happens meanwhile
     // belongs to its entry, not to the command that happened to come first.
+    // The model now is what its file holds (just read or saved): not modified, first in the
+    // recent list.
+    void NoteModelFile();
     void RecordChange(const QString& text);
     QUndoStack* undoStack() const { return undoStack_; }
     void mnuUndo_Click();

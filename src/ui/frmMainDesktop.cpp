@@ -138,7 +138,7 @@ WindowState frmMain::CurrentState(std::shared_ptr<const ModelSnapshot> snapshot)
     }
     return WindowState{std::move(snapshot),
                        shown_,
-                       mnuOptimization_->isEnabled(),
+                       hasResults_,
                        StatusText(),
                        picColorBar_->surface().image(),
                        std::move(convergence),
@@ -282,10 +282,14 @@ bool frmMain::SaveBeforeSetAside() {
         ShowMessage(this, *failure);
         return false;
     }
+    NoteModelFile();
+    return true;
+}
+
+void frmMain::NoteModelFile() {
     MarkSaved();
     RecentFiles::Add(QString::fromStdString(model_.modelFilePath));
     RefreshRecentMenu();
-    return true;
 }
 
 bool frmMain::OpenModelFile(const QString& given) {

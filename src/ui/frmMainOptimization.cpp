@@ -309,9 +309,7 @@ void frmMain::mnuImageIndicator_Click() {
 void frmMain::mnuSave_Click() {
     frmSave dialog(model_, this);
     if (dialog.exec() == QDialog::Accepted) {
-        MarkSaved();
-        RecentFiles::Add(QString::fromStdString(model_.modelFilePath));
-        RefreshRecentMenu();
+        NoteModelFile();
     }
 }
 
@@ -338,12 +336,10 @@ void frmMain::ModelFileRead() {
     SetResultMenusEnabled(false);
     CloseHistory();
     RecordChange(QStringLiteral("Open model"));
-    MarkSaved();
     ShowCaption(kOpenedTitle);
     // For the desktop (a proxy icon, the window list); the caption stays the one above.
     setWindowFilePath(QString::fromStdString(model_.modelFilePath));
-    RecentFiles::Add(QString::fromStdString(model_.modelFilePath));
-    RefreshRecentMenu();
+    NoteModelFile();
 }
 
 void frmMain::StopRun() {
