@@ -1,6 +1,7 @@
 #include "optimize/ConvergenceHistory.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -17,7 +18,7 @@ ConvergencePoint PointOf(const ModelState& m, double step, const AnalysisOutcome
     p.max = m.stressMax;
     p.avg = m.stressAvg;
     p.min = m.stressMin;
-    p.reliable = ReliableResult(analysis);
+    p.reliable = analysis.reliable();
     return p;
 }
 
@@ -26,7 +27,8 @@ bool ReadNumber(std::string_view field, double& value) {
         return false;
     }
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    return error == std::errc{} && end == field.data() + field.size();
+    // "inf" and "nan" read too; no history line holds them, and a step must stay convertible.
+    return error == std::errc{} && end == field.data() + field.size() && std::isfinite(value);
 }
 
 // "step,max,avg,min" into its four numbers.
@@ -42,7 +44,8 @@ bool ReadDataLine(std::string_view line, double (&fields)[4]) {
         }
         line = last ? std::string_view{} : line.substr(comma + 1);
     }
-    return fields[0] == static_cast<double>(static_cast<long>(fields[0]));
+    // A step number is an Integer counter.
+    return std::abs(fields[0]) <= 32767 && std::trunc(fields[0]) == fields[0];
 }
 
 HistoryReadResult Refused(std::size_t line, const std::string& why) {
@@ -53,10 +56,6 @@ HistoryReadResult Refused(std::size_t line, const std::string& why) {
 }
 
 }  // namespace
-
-bool ReliableResult(const AnalysisOutcome& analysis) {
-    return analysis.reliable();
-}
 
 void ConvergenceHistory::AddAnalysis(const ModelState& model, const AnalysisOutcome& analysis) {
     Clear();

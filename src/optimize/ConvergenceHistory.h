@@ -50,9 +50,6 @@ class ConvergenceHistory {
     int generation_ = 0;
 };
 
-// Whether an analysis result is shown as trustworthy on the chart.
-bool ReliableResult(const AnalysisOutcome& analysis);
-
 // The points of an iteration history file's text. The first data line holds what was there
 // when recording began, the results after the step before its number; a number that does not
 // go up means an analysis came in between, and a new run starts. Refused, with the line, when

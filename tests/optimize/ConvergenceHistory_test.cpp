@@ -55,14 +55,16 @@ TEST_P(BadHistoryTest, IsRefusedWithTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     History, BadHistoryTest,
-    ::testing::Values(BadHistory{"Empty", "", "1行目"},
-                      BadHistory{"OtherHeader", "step,max\n0,1,1,1\n", "1行目"},
-                      BadHistory{"ThreeFields", "Iteration, Max, Avg, Min\n0,1,1\n", "2行目"},
-                      BadHistory{"FiveFields", "Iteration, Max, Avg, Min\n0,1,1,1,1\n", "2行目"},
-                      BadHistory{"NotANumber", "Iteration, Max, Avg, Min\n0,1,x,1\n", "2行目"},
-                      BadHistory{"FractionalStep", "Iteration, Max, Avg, Min\n0,1,1,1\n1.5,1,1,1\n",
-                                 "3行目"},
-                      BadHistory{"Blanks", "Iteration, Max, Avg, Min\n0, 1,1,1\n", "2行目"}),
+    ::testing::Values(
+        BadHistory{"Empty", "", "1行目"}, BadHistory{"OtherHeader", "step,max\n0,1,1,1\n", "1行目"},
+        BadHistory{"ThreeFields", "Iteration, Max, Avg, Min\n0,1,1\n", "2行目"},
+        BadHistory{"FiveFields", "Iteration, Max, Avg, Min\n0,1,1,1,1\n", "2行目"},
+        BadHistory{"NotANumber", "Iteration, Max, Avg, Min\n0,1,x,1\n", "2行目"},
+        BadHistory{"FractionalStep", "Iteration, Max, Avg, Min\n0,1,1,1\n1.5,1,1,1\n", "3行目"},
+        BadHistory{"Blanks", "Iteration, Max, Avg, Min\n0, 1,1,1\n", "2行目"},
+        BadHistory{"InfiniteStep", "Iteration, Max, Avg, Min\ninf,1,1,1\n", "2行目"},
+        BadHistory{"HugeStep", "Iteration, Max, Avg, Min\n1e300,1,1,1\n", "2行目"},
+        BadHistory{"NotANumberStress", "Iteration, Max, Avg, Min\n0,nan,1,1\n", "2行目"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvergenceHistory, AnalysisStartsAfreshAndStepsFollowWithTheirVerdict) {
