@@ -13,25 +13,13 @@ std::optional<Message> WriteExportFile(const std::string& path, const std::strin
     if (!result.failure) {
         return std::nullopt;
     }
-    switch (*result.failure) {
-        case ReplaceFailure::NotAFile:
-            return ExportWriteFailure("ファイルではありません: " + path);
-        case ReplaceFailure::LinkLoop:
-            return ExportWriteFailure("シンボリックリンクをたどれません (循環しています): " + path);
-        case ReplaceFailure::WriteProtected:
-            return ExportWriteFailure("ファイルに書き込めません (書き込み禁止): " + path);
-        case ReplaceFailure::CannotCreate:
-            return ExportWriteFailure("ファイルを作成できません: " + path);
-        case ReplaceFailure::LeftIncomplete: {
-            std::error_code ec;
-            std::filesystem::remove(FollowLinks(path).value_or(path), ec);
-            return ExportWriteFailure("書き込みが途中で失敗したため、ファイルを削除しました: " +
-                                      path);
-        }
-        case ReplaceFailure::NotWritten:
-            break;
+    if (*result.failure == ReplaceFailure::LeftIncomplete) {
+        // An export is made again at will: a damaged file is worse than none.
+        std::error_code ec;
+        std::filesystem::remove(FollowLinks(path).value_or(path), ec);
+        return ExportWriteFailure("書き込みが途中で失敗したため、ファイルを削除しました: " + path);
     }
-    return ExportWriteFailure("ファイルを書き込めませんでした: " + path);
+    return ExportWriteFailure(ReplaceFailureText(*result.failure, path));
 }
 
 }  // namespace vost

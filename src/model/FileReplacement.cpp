@@ -135,4 +135,21 @@ ReplaceResult ReplaceFileContents(const std::string& path, const std::string& te
     return result;
 }
 
+std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path) {
+    switch (failure) {
+        case ReplaceFailure::NotAFile:
+            return "ファイルではありません: " + path;
+        case ReplaceFailure::LinkLoop:
+            return "シンボリックリンクをたどれません (循環しています): " + path;
+        case ReplaceFailure::WriteProtected:
+            return "ファイルに書き込めません (書き込み禁止): " + path;
+        case ReplaceFailure::CannotCreate:
+            return "ファイルを作成できません: " + path;
+        case ReplaceFailure::NotWritten:
+        case ReplaceFailure::LeftIncomplete:
+            break;
+    }
+    return "ファイルを書き込めませんでした: " + path;
+}
+
 }  // namespace vost

@@ -32,4 +32,8 @@ std::optional<std::string> FollowLinks(const std::string& path);
 // Writes `text` as the whole content of the file `path` names.
 ReplaceResult ReplaceFileContents(const std::string& path, const std::string& text);
 
+// The Japanese line that tells why `path` was not written; the caller says what a
+// LeftIncomplete file means for it (this gives the text of NotWritten for it).
+std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path);
+
 }  // namespace vost

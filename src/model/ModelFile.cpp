@@ -502,24 +502,13 @@ std::optional<Message> WriteModelFile(const ModelState& model, const std::string
     if (!result.failure) {
         return std::nullopt;
     }
-    switch (*result.failure) {
-        case ReplaceFailure::NotAFile:
-            return FileMessage("ファイルではありません: " + path);
-        case ReplaceFailure::LinkLoop:
-            return FileMessage("シンボリックリンクをたどれません (循環しています): " + path);
-        case ReplaceFailure::WriteProtected:
-            return FileMessage("ファイルに書き込めません (書き込み禁止): " + path);
-        case ReplaceFailure::CannotCreate:
-            return FileMessage("ファイルを作成できません: " + path);
-        case ReplaceFailure::LeftIncomplete:
-            return FileMessage(
-                "ファイルへの書き込みが途中で失敗しました。このファイルは不完全です。"
-                "モデルはそのままですので、もう一度保存してください: " +
-                path);
-        case ReplaceFailure::NotWritten:
-            break;
+    if (*result.failure == ReplaceFailure::LeftIncomplete) {
+        return FileMessage(
+            "ファイルへの書き込みが途中で失敗しました。このファイルは不完全です。"
+            "モデルはそのままですので、もう一度保存してください: " +
+            path);
     }
-    return FileMessage("ファイルを書き込めませんでした: " + path);
+    return FileMessage(ReplaceFailureText(*result.failure, path));
 }
 
 std::optional<Message> ParseModelFile(ModelState& model, const std::string& text,
