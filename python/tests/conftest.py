@@ -11,8 +11,8 @@ EXAMPLE_NAMES = ["cantilever", "simply-supported-beam", "plate-with-hole"]
 @pytest.fixture
 def batch():
     path = os.environ.get("VOST_BATCH", str(ROOT / "build" / "tools" / "vost-batch"))
-    if not os.path.exists(path):
-        pytest.skip("vost-batch not built")
+    # The comparisons with vost-batch are the point of these tests: a missing program fails.
+    assert os.path.exists(path), f"vost-batch not found: {path}"
     return path
 
 

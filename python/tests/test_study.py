@@ -82,11 +82,12 @@ def test_an_existing_scheduler_runs_the_study_and_reports_the_stable_step(tmp_pa
 def test_arguments_are_checked_before_anything_runs(tmp_path, capsys):
     from vost import study
 
-    for argv in ([example("cantilever"), "--out", "x.csv"],
-                 [example("cantilever"), "--steps", "-1", "--out", "x.csv"],
+    out = str(tmp_path / "x.csv")
+    for argv in ([example("cantilever"), "--out", out],
+                 [example("cantilever"), "--steps", "-1", "--out", out],
                  [example("cantilever"), "--steps", "5", "--workers", "2",
-                  "--scheduler", "tcp://127.0.0.1:1", "--out", "x.csv"]):
+                  "--scheduler", "tcp://127.0.0.1:1", "--out", out]):
         with pytest.raises(SystemExit) as exit_:
             study.main(argv)
         assert exit_.value.code == 2
-    assert not os.path.exists("x.csv")
+    assert not os.path.exists(out)

@@ -1,6 +1,7 @@
 // The File menu's export commands in the window: appended after the menu's own items, refused
 // without results, one file per command through the standard save dialog, and a failed write
 // that leaves nothing behind.
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSvgRenderer>
@@ -140,13 +141,17 @@ class TestExport : public QObject, public CapturedWindowFixture {
 
     void cancelledDialogWritesNothing() {
         QTemporaryDir dir;
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
         PathAnswer answer(QString{});
         driver->BuildCantilever();
         driver->action("mnuStressAnalysis")->trigger();
         capture->messages.clear();
         driver->action("mnuExportDxf")->trigger();
+        QDir::setCurrent(old);
         QCOMPARE(answer.asked, 1);
         QVERIFY(capture->messages.empty());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
     }
 };
 
