@@ -95,7 +95,7 @@ AnalysisFailure FromSolver(SolverOutcome::Status status) {
 // Everything an analysis produces, held apart from the model until it has all succeeded.
 struct Results {
     ElementMatrix ke{};
-    Integer dofCount = 0;
+    Index dofCount = 0;
     SolverArrays system;
     Array2<Double> nodeDisp;
     StressField stresses;

@@ -35,16 +35,21 @@ void FillConnectivity(ModelState& m) {
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
             ++e;
-            const int n1 = (m.colCount + 1) * (r - 1) + c;
-            m.elementNode(e, 1) = static_cast<Integer>(n1);
-            m.elementNode(e, 2) = static_cast<Integer>(n1 + 1);
-            m.elementNode(e, 3) = static_cast<Integer>(m.colCount + n1 + 2);
-            m.elementNode(e, 4) = static_cast<Integer>(m.colCount + n1 + 1);
+            const Index n1 = (m.colCount + 1) * (r - 1) + c;
+            m.elementNode(e, 1) = n1;
+            m.elementNode(e, 2) = n1 + 1;
+            m.elementNode(e, 3) = m.colCount + n1 + 2;
+            m.elementNode(e, 4) = m.colCount + n1 + 1;
         }
     }
 }
 
 }  // namespace
+
+std::string TooManyCellsText() {
+    return "セル数が" + std::to_string(kMaxCells) + "を超えます。設計領域は" +
+           std::to_string(kMaxCells) + "セル (1024 × 1024) までにしてください。";
+}
 
 std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize) {
     if (!(elementSize > 0) || !std::isfinite(coordinate)) {
@@ -66,26 +71,24 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     if (yMin > yMax) {
         std::swap(yMin, yMax);
     }
-    const auto rows = ToInteger(RoundHalfEven((yMax - yMin) / m.elementSize));
-    const auto cols = ToInteger(RoundHalfEven((xMax - xMin) / m.elementSize));
-    if (!rows || !cols) {
-        return Refusal("節点数が32767を超えます。");
-    }
-    if (*rows == 0 || *cols == 0) {
+    const double rows = RoundHalfEven((yMax - yMin) / m.elementSize);
+    const double cols = RoundHalfEven((xMax - xMin) / m.elementSize);
+    if (rows == 0 || cols == 0) {
         return Refusal("二つの角が同じ格子線の上にあります。行と列が少なくとも一つずつ必要です。");
     }
-    const long nodes = (static_cast<long>(*cols) + 1) * (static_cast<long>(*rows) + 1);
-    if (nodes > kIntegerMax) {
-        return Refusal("節点数が32767を超えます。");
+    if (!(rows * cols <= static_cast<double>(kMaxCells))) {
+        return Refusal(TooManyCellsText().c_str());
     }
+    const auto rowCount = static_cast<Index>(rows);
+    const auto colCount = static_cast<Index>(cols);
     m.domainXMin = xMin;
     m.domainXMax = xMax;
     m.domainYMin = yMin;
     m.domainYMax = yMax;
-    m.rowCount = *rows;
-    m.colCount = *cols;
-    m.elementCount = static_cast<Integer>(*cols * *rows);
-    m.nodeCount = static_cast<Integer>(nodes);
+    m.rowCount = rowCount;
+    m.colCount = colCount;
+    m.elementCount = colCount * rowCount;
+    m.nodeCount = (colCount + 1) * (rowCount + 1);
     m.AllocateMeshArrays();
     FillNodeCoordinates(m);
     FillConnectivity(m);

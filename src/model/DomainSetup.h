@@ -1,6 +1,7 @@
 #pragma once
 // Setting up the design domain with two clicks and generating its grid mesh.
 #include <optional>
+#include <string>
 
 #include "model/Feedback.h"
 #include "model/ModelState.h"
@@ -15,8 +16,11 @@ std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize);
 // Builds the mesh of the rectangle between the first corner already in domainXMin/domainYMin
 // and (xMax, yMax): ordered corners, counts, fresh zero-filled arrays, node coordinates as
 // single-precision running sums, counter-clockwise connectivity, domainDefined. Refuses, with
-// the model unchanged, a rectangle without rows or columns and one whose node or element
-// count exceeds 32767.
+// the model unchanged, a rectangle without rows or columns and one of more than kMaxCells
+// cells.
+// The refusal of a domain with more cells than kMaxCells, naming that limit.
+std::string TooManyCellsText();
+
 std::optional<Message> GenerateMesh(ModelState& model, Single xMax, Single yMax);
 
 // One click of the domain setup tool (mouseMode 1): the first click takes and marks the

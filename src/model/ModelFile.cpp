@@ -152,28 +152,13 @@ class ValueReader {
     void StartRecord(int record) { record_ = record; }
 
     Integer ReadInteger() {
-        Next();
-        // Most values are whole numbers: read them without the general conversion.
-        std::size_t i = token_[0] == '-' || token_[0] == '+' ? 1 : 0;
-        if (i < token_.size() && token_.size() - i <= 6) {
-            long v = 0;
-            for (; i < token_.size() && IsDigit(token_[i]); ++i) {
-                v = v * 10 + (token_[i] - '0');
-            }
-            if (i == token_.size()) {
-                v = token_[0] == '-' ? -v : v;
-                if (v < kIntegerMin || v > kIntegerMax) {
-                    FailRange();
-                }
-                return static_cast<Integer>(v);
-            }
-        }
-        const auto v = ToInteger(Convert());
-        if (!v) {
-            FailRange();
-        }
-        return *v;
+        const long v = ReadWhole(kIntegerMin, kIntegerMax, 6);
+        return static_cast<Integer>(v);
     }
+
+    // A count or a node or element number: a whole number of at most nine digits, the most
+    // that a field of the record holds.
+    Index ReadIndex() { return static_cast<Index>(ReadWhole(-kIndexFieldMax, kIndexFieldMax, 9)); }
 
     Single ReadSingle() {
         Next();
@@ -206,8 +191,36 @@ class ValueReader {
     }
 
   private:
-    [[noreturn]] void FailRange() const {
-        Fail("の値 " + std::string(token_) + " は整数の範囲 (-32768..32767) を超えています。");
+    static constexpr long kIndexFieldMax = 999999999;
+
+    // The next value as a whole number in lo..hi; tokens of up to `digits` plain digits are
+    // read without the general conversion (most values are whole numbers).
+    long ReadWhole(long lo, long hi, std::size_t digits) {
+        Next();
+        std::size_t i = token_[0] == '-' || token_[0] == '+' ? 1 : 0;
+        if (i < token_.size() && token_.size() - i <= digits) {
+            long v = 0;
+            for (; i < token_.size() && IsDigit(token_[i]); ++i) {
+                v = v * 10 + (token_[i] - '0');
+            }
+            if (i == token_.size()) {
+                v = token_[0] == '-' ? -v : v;
+                if (v < lo || v > hi) {
+                    FailRange(lo, hi);
+                }
+                return v;
+            }
+        }
+        const double v = RoundHalfEven(Convert());
+        if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
+            FailRange(lo, hi);
+        }
+        return static_cast<long>(v);
+    }
+
+    [[noreturn]] void FailRange(long lo, long hi) const {
+        Fail("の値 " + std::string(token_) + " は整数の範囲 (" + std::to_string(lo) + ".." +
+             std::to_string(hi) + ") を超えています。");
     }
 
     void SkipBlanks() {
@@ -311,8 +324,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
         in.Fail(": 要素サイズ (elementSize) が正ではありません。");
     }
     next();
-    staged.rowCount = in.ReadInteger();
-    staged.colCount = in.ReadInteger();
+    staged.rowCount = in.ReadIndex();
+    staged.colCount = in.ReadIndex();
     next();
     staged.domainXMin = in.ReadSingle();
     staged.domainYMin = in.ReadSingle();
@@ -324,8 +337,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
     staged.poissonRatio = in.ReadDouble();
     staged.thickness = in.ReadDouble();
     next();
-    staged.nodeCount = in.ReadInteger();
-    staged.elementCount = in.ReadInteger();
+    staged.nodeCount = in.ReadIndex();
+    staged.elementCount = in.ReadIndex();
 
     const long rows = staged.rowCount;
     const long cols = staged.colCount;
@@ -338,6 +351,11 @@ void ParseInto(ModelState& staged, std::string_view text) {
                           std::to_string(staged.elementCount) +
                           " が合いません (節点数 = (列数 + 1) × (行数 + 1)、要素数 = 行数 × "
                           "列数)。"};
+    }
+    if (rows * cols > kMaxCells) {
+        throw ReadFailure{"行数 " + std::to_string(rows) + "、列数 " + std::to_string(cols) +
+                          " のモデルは読み込めません。セル数は" + std::to_string(kMaxCells) +
+                          "までです。"};
     }
     staged.AllocateMeshArrays();
 
@@ -357,16 +375,16 @@ void ParseInto(ModelState& staged, std::string_view text) {
     Double* xy = staged.nodeXY.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
-        in.ReadInteger();  // the node number is there for the reader's eye
+        in.ReadIndex();  // the node number is there for the reader's eye
         xy[2 * n] = in.ReadDouble();
         xy[2 * n + 1] = in.ReadDouble();
     }
-    Integer* corners = staged.elementNode.data();
+    Index* corners = staged.elementNode.data();
     for (int e = 1; e <= staged.elementCount; ++e) {
         next();
-        in.ReadInteger();
+        in.ReadIndex();
         for (int k = 0; k < 4; ++k) {
-            const Integer node = in.ReadInteger();
+            const Index node = in.ReadIndex();
             if (node < 1 || node > staged.nodeCount) {
                 in.Fail(": 要素 " + std::to_string(e) + " の節点番号 " + std::to_string(node) +
                         " が 1.." + std::to_string(staged.nodeCount) + " の範囲外です。");
@@ -377,14 +395,14 @@ void ParseInto(ModelState& staged, std::string_view text) {
     Integer* fix = staged.nodeFix.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
-        in.ReadInteger();
+        in.ReadIndex();
         fix[2 * n] = in.ReadInteger();
         fix[2 * n + 1] = in.ReadInteger();
     }
     Double* load = staged.nodeLoad.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
-        in.ReadInteger();
+        in.ReadIndex();
         load[2 * n] = in.ReadDouble();
         load[2 * n + 1] = in.ReadDouble();
     }
@@ -472,17 +490,17 @@ std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
             }
         }
         for (int n = 1; n <= m.nodeCount; ++n) {
-            w.Record(static_cast<Integer>(n), m.nodeXY(n, 1), m.nodeXY(n, 2));
+            w.Record(static_cast<Index>(n), m.nodeXY(n, 1), m.nodeXY(n, 2));
         }
         for (int e = 1; e <= m.elementCount; ++e) {
-            w.Record(static_cast<Integer>(e), m.elementNode(e, 1), m.elementNode(e, 2),
+            w.Record(static_cast<Index>(e), m.elementNode(e, 1), m.elementNode(e, 2),
                      m.elementNode(e, 3), m.elementNode(e, 4));
         }
         for (int n = 1; n <= m.nodeCount; ++n) {
-            w.Record(static_cast<Integer>(n), m.nodeFix(n, 1), m.nodeFix(n, 2));
+            w.Record(static_cast<Index>(n), m.nodeFix(n, 1), m.nodeFix(n, 2));
         }
         for (int n = 1; n <= m.nodeCount; ++n) {
-            w.Record(static_cast<Integer>(n), m.nodeLoad(n, 1), m.nodeLoad(n, 2));
+            w.Record(static_cast<Index>(n), m.nodeLoad(n, 1), m.nodeLoad(n, 2));
         }
         w.Record(m.stressTarget, m.epsilon, m.lambda);
     } catch (const IndexError&) {

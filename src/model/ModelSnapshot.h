@@ -46,7 +46,8 @@ class ModelSnapshot {
     static void VisitArrays(Visit&& visit);
 
     ModelState fields_;  // every field; the shared arrays and the solver arrays empty
-    Shared<Array2<Integer>> cellState_, cellUnheld_, elementNode_, nodeFix_, nodeDof_, elementDof_;
+    Shared<Array2<Integer>> cellState_, cellUnheld_, nodeFix_;
+    Shared<Array2<Index>> elementNode_, nodeDof_, elementDof_;
     Shared<Array2<Double>> cellPotential_, cellStress_, nodeXY_, nodeLoad_, nodeDisp_;
     Shared<Array1<Integer>> nodeActive_;
 };

@@ -57,7 +57,7 @@ struct ModelState {
 
     // Design domain and grid.
     Single domainXMin = 0, domainXMax = 0, domainYMin = 0, domainYMax = 0;
-    Integer rowCount = 0, colCount = 0, nodeCount = 0, elementCount = 0;
+    Index rowCount = 0, colCount = 0, nodeCount = 0, elementCount = 0;
     // Lower-left edge before the first corner of a domain setup: the domain's own edge while
     // the setup waits for its second corner (the first click writes the new one at once).
     Single setupPreviousXMin = 0, setupPreviousYMin = 0;
@@ -71,14 +71,14 @@ struct ModelState {
     Array2<Flag> cellUnheld;
 
     // Nodes and elements; index 0 exists and holds no node or element.
-    Array2<Double> nodeXY;        // (0..nodeCount, 1..2), mm
-    Array2<Integer> elementNode;  // (0..elementCount, 1..4), counter-clockwise from lower-left
-    Array2<Integer> nodeFix;      // (0..nodeCount, 1..2), 1 fixed, 0 free
-    Array2<Double> nodeLoad;      // (0..nodeCount, 1..2), N
-    Array1<Integer> nodeActive;   // (0..nodeCount)
-    Array2<Integer> nodeDof;      // (0..nodeCount, 1..2)
-    Array2<Integer> elementDof;   // (0..elementCount, 1..8)
-    Integer dofCount = 0;
+    Array2<Double> nodeXY;       // (0..nodeCount, 1..2), mm
+    Array2<Index> elementNode;   // (0..elementCount, 1..4), counter-clockwise from lower-left
+    Array2<Integer> nodeFix;     // (0..nodeCount, 1..2), 1 fixed, 0 free
+    Array2<Double> nodeLoad;     // (0..nodeCount, 1..2), N
+    Array1<Integer> nodeActive;  // (0..nodeCount)
+    Array2<Index> nodeDof;       // (0..nodeCount, 1..2)
+    Array2<Index> elementDof;    // (0..elementCount, 1..8)
+    Index dofCount = 0;
     Array2<Double> nodeDisp;  // (0..nodeCount, 1..2), mm
 
     // Material and load input.

@@ -60,7 +60,7 @@ void SolverArrays::zeroSystem() {
         std::fill(v->begin(), v->end(), Integer{0});
     }
     for (auto* v : {&upperCol, &lowerCol}) {
-        std::fill(v->begin(), v->end(), Integer{0});
+        std::fill(v->begin(), v->end(), Index{0});
     }
 }
 

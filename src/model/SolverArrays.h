@@ -34,7 +34,7 @@ struct SolverArrays {
     std::vector<Double> diagVal;     // 0..n
 
     std::vector<Integer> upperCount, lowerCount;   // 0..n
-    std::vector<Integer> upperCol, lowerCol;       // (n + 1) * kRowCapacity
+    std::vector<Index> upperCol, lowerCol;         // (n + 1) * kRowCapacity
     std::vector<Double> upperVal, lowerVal;        // (n + 1) * kRowCapacity
     std::vector<Double> factorUpper, factorLower;  // (n + 1) * kRowCapacity
 

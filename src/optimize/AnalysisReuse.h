@@ -35,20 +35,20 @@ class AnalysisReuse {
 
   private:
     struct Inputs {
-        Integer rowCount = 0, colCount = 0, nodeCount = 0, elementCount = 0;
+        Index rowCount = 0, colCount = 0, nodeCount = 0, elementCount = 0;
         Single elementSize = 0;
         Double youngModulus = 0, thickness = 0, poissonRatio = 0;
         Array2<Integer> cellState;
         Array1<Integer> nodeActive;
         Array2<Integer> nodeFix;
         Array2<Double> nodeLoad;
-        Array2<Integer> elementNode;
+        Array2<Index> elementNode;
         Array2<Double> nodeXY;
     };
     struct Results {
         std::array<std::array<Double, 8>, 8> elementStiffness{};
-        Integer dofCount = 0;
-        Array2<Integer> nodeDof, elementDof;
+        Index dofCount = 0;
+        Array2<Index> nodeDof, elementDof;
         Array2<Double> nodeDisp, cellStress;
         Array2<Flag> cellUnheld;
         Double stressMax = 0, stressMin = 0, stressAvg = 0, volume = 0;
