@@ -46,6 +46,8 @@ std::string FailureName(AnalysisFailure failure) {
             return "bad_load";
         case AnalysisFailure::InconsistentModel:
             return "inconsistent_model";
+        case AnalysisFailure::OutOfMemory:
+            return "out_of_memory";
     }
     return "unknown";
 }
