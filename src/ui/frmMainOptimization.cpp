@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -87,14 +88,24 @@ void frmMain::PlaceBesideMainWindow(QWidget* dialog) {
     const QScreen* screen = this->screen();
     if (screen == nullptr)
         return;
+    const auto onScreen = [](const QWidget* widget) {
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        return ScreenRect{at.x(), at.y(), widget->width(), widget->height()};
+    };
     const QRect main = frameGeometry();
     const QRect area = screen->availableGeometry();
+    // The status line: the step text and the read-out beside it.
+    const ScreenRect status = onScreen(lblUpDate_);
+    const ScreenRect readout = onScreen(lblMouseXY_);
+    const int statusRight = std::max(status.right(), readout.right());
+    const ScreenRect statusLine{std::min(status.left, readout.left), status.top,
+                                statusRight - std::min(status.left, readout.left), status.height};
     // Before the window manager has framed it, the frame is assumed as wide as the main one.
     const QSize frame =
         dialog->frameGeometry().size().expandedTo(dialog->size() + (main.size() - size()));
-    const ScreenPoint at =
-        PlaceBesideWindow({main.x(), main.y(), main.width(), main.height()}, frame.width(),
-                          frame.height(), {area.x(), area.y(), area.width(), area.height()});
+    const ScreenPoint at = PlaceClearOf(
+        {main.x(), main.y(), main.width(), main.height()}, onScreen(picCanvas_), statusLine,
+        frame.width(), frame.height(), {area.x(), area.y(), area.width(), area.height()});
     dialog->move(at.x, at.y);
 }
 
