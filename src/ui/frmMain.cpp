@@ -468,7 +468,16 @@ void frmMain::mnuClear_Click() {
     model_.mouseMode = mode::kNothing;
     SetResultMenusEnabled(false);
     CloseHistory();
+    StartNewModel();
     ShowFailure(failure);
+}
+
+// A new model belongs to no file: saving it asks for one, never writes the file of the model
+// before. Empty and not yet changed, it has nothing to save.
+void frmMain::StartNewModel() {
+    model_.modelFilePath.clear();
+    setWindowFilePath(QString());
+    MarkSaved();
 }
 
 void frmMain::mnuShape_Click() {

@@ -200,6 +200,7 @@ class frmMain : public QMainWindow {
     void ApplyState(const WindowState& state);
     WindowState CurrentState(std::shared_ptr<const ModelSnapshot> snapshot) const;
     void MarkSaved();
+    void StartNewModel();
     void UpdateModified();
     // The window caption, with the placeholder of the modified mark while the model
     // has unsaved changes.
