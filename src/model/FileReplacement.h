@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "model/MessageCatalog.h"
+
 namespace vost {
 
 enum class ReplaceFailure {
@@ -41,8 +43,10 @@ std::string ReplaceFailureReason(const ReplaceResult& result);
 // "cannot write PATH: REASON", and for a failed write in place what is left of the file.
 std::string ReplaceFailureLine(const std::string& path, const ReplaceResult& result);
 
-// The Japanese line that tells why `path` was not written; the caller says what a
-// LeftIncomplete file means for it (this gives the text of NotWritten for it).
+// The line that tells why `path` was not written; the caller says what a LeftIncomplete
+// file means for it (this gives the line of NotWritten for it).
+Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path);
+// The same in Japanese.
 std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path);
 
 }  // namespace vost

@@ -14,9 +14,9 @@
 #include "ExampleModels.h"
 #include "TestFiles.h"
 #include "UnreliableModels.h"
-#include "VostVersion.h"
 #include "model/ModelFile.h"
 #include "view/UnheldMarks.h"
+#include "vost/Version.h"
 
 namespace vost {
 namespace {
@@ -280,7 +280,7 @@ TEST_F(BatchTest, HelpListsEveryOptionAndVersionNamesIt) {
     }
     const RunResult version = Batch({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("vost-batch ") + VOST_VERSION + "\n");
+    EXPECT_EQ(version.out, std::string("vost-batch ") + kVersion + "\n");
 }
 
 // "--steps=3" is "--steps 3"; after "--" the model file may begin with a dash.

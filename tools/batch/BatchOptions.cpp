@@ -7,9 +7,9 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "VostVersion.h"
 #include "model/Types.h"
 #include "view/ImageFile.h"
+#include "vost/Version.h"
 
 namespace vost::batch {
 
@@ -225,7 +225,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string VersionText() {
-    return std::string("vost-batch ") + VOST_VERSION + "\n";
+    return std::string("vost-batch ") + kVersion + "\n";
 }
 
 std::string Usage() {
