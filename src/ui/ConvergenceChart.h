@@ -4,6 +4,7 @@
 // window and vost-batch --plot use it alike. Each line is thinned to the pixel columns a chart
 // can have (ColumnThinning), so that showing, adding and drawing cost what the chart's width
 // asks for, not what the length of the run would.
+#include <QByteArray>
 #include <QChartView>
 #include <QString>
 #include <optional>
@@ -32,8 +33,12 @@ class ConvergenceChart : public QChartView {
     // The points drawn, thinned, of one kind (0 volume, 1 max, 2 avg, 3 min, 4 unreliable).
     QList<QPointF> SeriesPoints(int kind) const;
 
-    // PNG or SVG by the extension, at the chart's present size. A failure leaves no file.
+    // PNG or SVG by the extension, at the chart's present size, written over the file as the
+    // model file is (ReplaceFileContents). A failure keeps the old file.
     std::optional<Message> Save(const QString& path);
+    // The chart drawn at the view's size as a PNG ("png") or SVG ("svg") file's bytes;
+    // nullopt when it could not be drawn.
+    std::optional<QByteArray> Picture(const QString& suffix);
 
   private:
     // One line of each kind per run: a run starts after an analysis and is not joined to the
