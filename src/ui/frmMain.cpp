@@ -521,7 +521,7 @@ void frmMain::mnuStressAnalysis_Click() {
         return;
     }
     SetResultMenusEnabled(true);
-    runWatch_.ModelChanged();
+    run_.ModelChanged();
     convergence_.AddAnalysis(model_, outcome.analysis);
     const std::optional<Message> drawingFailure = PaintStressMap();
     SetStatusText(Q(AnalysisStatusText(model_.volume)));

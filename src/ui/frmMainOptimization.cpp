@@ -111,10 +111,7 @@ void frmMain::PlaceBesideMainWindow(QWidget* dialog) {
 
 void frmMain::StartAutomatic() {
     if (model_.autoRun == kFalse) {
-        unreliableCount_ = 0;
-        unreliableFirst_ = 0;
-        unreliableFirstText_.clear();
-        runWatch_.BeginRun();
+        run_.Begin();
     }
     model_.autoRun = kTrue;
     // Busy until the end of the first step; each step switches the pointer back itself.
@@ -137,11 +134,10 @@ void frmMain::StopAutomatic(StopReport report) {
     // The whole run is one entry of the undo history, unless a file read has replaced it.
     if (wasRunning && !replacingModel_)
         RecordChange(QString::fromLatin1(kAutomaticRunEntry));
-    const int count = unreliableCount_;
-    unreliableCount_ = 0;
-    if (wasRunning && count > 0 && report == StopReport::Tell) {
-        ShowMessage(this,
-                    Warning(RunUnreliableText(count, unreliableFirst_, unreliableFirstText_)));
+    const RunSummary run = run_.Summary(RunStop::None);
+    if (wasRunning && run.unreliableSteps > 0 && report == StopReport::Tell) {
+        ShowMessage(this, Warning(RunUnreliableText(run.unreliableSteps, run.firstUnreliable,
+                                                    run.firstUnreliableText)));
     }
 }
 
@@ -247,23 +243,19 @@ void frmMain::Optimization() {
     {
         BusyPointer busy;
         try {
-            outcome = RunOptimizationStep(model_, history_, &reuse_);
+            outcome = run_.Step(model_, history_, &reuse_);
             if (auto failure = outcome.message())
                 messages.push_back(*failure);
         } catch (const std::exception& error) {
             messages.push_back(StepFailure(error));
         }
         unreliable = messages.empty() && outcome.completed() && !outcome.analysis.reliable();
-        if (unreliable && running && unreliableCount_++ == 0) {
-            unreliableFirst_ = outcome.step;
-            unreliableFirstText_ = outcome.analysis.message().text;
-        }
         if (messages.empty()) {
             if (auto failure = PaintImageMap())
                 messages.push_back(*failure);
             std::string status = StepStatusText(model_.volume, outcome.step);
-            if (running && unreliableCount_ > 0)
-                status += UnreliableStepsSuffix(unreliableCount_);
+            if (running && run_.unreliableSteps() > 0)
+                status += UnreliableStepsSuffix(run_.unreliableSteps());
             ruleEnded = WatchStep(outcome, running, status);
             SetStatusText(QString::fromStdString(status));
         }

@@ -36,7 +36,7 @@ bool frmSave::ConfirmPath(const std::string& path) {
     if (!model_.modelFilePath.empty() &&
         std::filesystem::equivalent(path, model_.modelFilePath, error))
         return true;
-    return AskToReplace(this, Warning(path + " は既に存在します。\n置き換えますか？"));
+    return AskToReplace(this, Warning(Phrase{MessageCode::SaveReplaceFile, {path}}));
 }
 
 }  // namespace vost
