@@ -135,21 +135,25 @@ ReplaceResult ReplaceFileContents(const std::string& path, const std::string& te
     return result;
 }
 
-std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path) {
+Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path) {
     switch (failure) {
         case ReplaceFailure::NotAFile:
-            return "ファイルではありません: " + path;
+            return Phrase{MessageCode::ReplaceNotRegular, {path}};
         case ReplaceFailure::LinkLoop:
-            return "シンボリックリンクをたどれません (循環しています): " + path;
+            return Phrase{MessageCode::ReplaceLinkLoop, {path}};
         case ReplaceFailure::WriteProtected:
-            return "ファイルに書き込めません (書き込み禁止): " + path;
+            return Phrase{MessageCode::ReplaceWriteProtected, {path}};
         case ReplaceFailure::CannotCreate:
-            return "ファイルを作成できません: " + path;
+            return Phrase{MessageCode::ReplaceCannotCreate, {path}};
         case ReplaceFailure::NotWritten:
         case ReplaceFailure::LeftIncomplete:
             break;
     }
-    return "ファイルを書き込めませんでした: " + path;
+    return Phrase{MessageCode::ReplaceFailed, {path}};
+}
+
+std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path) {
+    return Render(ReplaceFailurePhrase(failure, path), Language::Japanese);
 }
 
 }  // namespace vost

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "model/MessageCatalog.h"
+
 namespace vost {
 
 enum class ReplaceFailure {
@@ -32,8 +34,10 @@ std::optional<std::string> FollowLinks(const std::string& path);
 // Writes `text` as the whole content of the file `path` names.
 ReplaceResult ReplaceFileContents(const std::string& path, const std::string& text);
 
-// The Japanese line that tells why `path` was not written; the caller says what a
-// LeftIncomplete file means for it (this gives the text of NotWritten for it).
+// The line that tells why `path` was not written; the caller says what a LeftIncomplete
+// file means for it (this gives the line of NotWritten for it).
+Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path);
+// The same in Japanese.
 std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path);
 
 }  // namespace vost
