@@ -132,32 +132,21 @@ struct Results {
     UnheldCells unheld;
 };
 
-// A result goes into the array the model already has when the ranges match, so that its
-// storage stays where it is from one analysis to the next (the Python module hands out views
+// The results are copied into the model's part rather than moved: an array whose ranges are
+// the same keeps its storage from one analysis to the next (the Python module hands out views
 // onto it); only a new mesh gets new storage.
-template <class T>
-void Keep(Array2<T>& into, Array2<T>&& result) {
-    if (into.lo1() == result.lo1() && into.hi1() == result.hi1() && into.lo2() == result.lo2() &&
-        into.hi2() == result.hi2()) {
-        const auto count = static_cast<std::size_t>(result.hi1() - result.lo1() + 1) *
-                           static_cast<std::size_t>(result.hi2() - result.lo2() + 1);
-        std::copy(result.data(), result.data() + count, into.data());
-    } else {
-        into = std::move(result);
-    }
-}
-
 void Commit(ModelState& m, Results& res) {
-    m.elementStiffness = res.ke;
+    const AnalysisResults results{res.ke,
+                                  std::move(res.nodeDisp),
+                                  std::move(res.stresses.cellStress),
+                                  std::move(res.unheld.flags),
+                                  res.stresses.stressMax,
+                                  res.stresses.stressMin,
+                                  res.stresses.stressAvg,
+                                  res.volume};
+    Part<AnalysisResults>(m) = results;
     m.dofCount = res.dofCount;
     m.system = std::move(res.system);
-    Keep(m.nodeDisp, std::move(res.nodeDisp));
-    Keep(m.cellStress, std::move(res.stresses.cellStress));
-    Keep(m.cellUnheld, std::move(res.unheld.flags));
-    m.stressMax = res.stresses.stressMax;
-    m.stressMin = res.stresses.stressMin;
-    m.stressAvg = res.stresses.stressAvg;
-    m.volume = res.volume;
 }
 
 AnalysisOutcome Analyse(ModelState& m) {

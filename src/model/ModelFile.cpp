@@ -420,43 +420,22 @@ void ParseInto(ModelState& staged, std::string_view text) {
     staged.stressTarget = in.ReadSingle();
     staged.epsilon = in.ReadInteger();
     staged.lambda = in.ReadSingle();
+    staged.domainDefined = kTrue;
     // Whatever follows the last record is not read: the file holds nothing more that the
     // model needs.
 }
 
-// Moves what the file stores from `staged` into `model`; cannot fail.
+// Puts the model that `staged` holds into `model`; cannot fail. The file holds the design and
+// the mesh whole; the new model has no numbering, results or potentials yet, and of the view
+// the file holds the origin.
 void Commit(ModelState& model, ModelState&& staged, const std::string& path) {
-    model.areaWidth = staged.areaWidth;
-    model.elementSize = staged.elementSize;
+    Part<ModelDesign>(model) = std::move(staged);
+    Part<ModelMesh>(model) = std::move(staged);
+    Part<ModelNumbering>(model) = std::move(staged);
+    Part<AnalysisResults>(model) = std::move(staged);
+    Part<OptimizationProgress>(model) = std::move(staged);
     model.originRatioX = staged.originRatioX;
     model.originRatioY = staged.originRatioY;
-    model.rowCount = staged.rowCount;
-    model.colCount = staged.colCount;
-    model.domainXMin = staged.domainXMin;
-    model.domainYMin = staged.domainYMin;
-    model.domainXMax = staged.domainXMax;
-    model.domainYMax = staged.domainYMax;
-    model.youngModulus = staged.youngModulus;
-    model.poissonRatio = staged.poissonRatio;
-    model.thickness = staged.thickness;
-    model.nodeCount = staged.nodeCount;
-    model.elementCount = staged.elementCount;
-    model.cellState = std::move(staged.cellState);
-    model.cellPotential = std::move(staged.cellPotential);
-    model.cellStress = std::move(staged.cellStress);
-    model.cellUnheld = std::move(staged.cellUnheld);
-    model.nodeXY = std::move(staged.nodeXY);
-    model.elementNode = std::move(staged.elementNode);
-    model.nodeFix = std::move(staged.nodeFix);
-    model.nodeLoad = std::move(staged.nodeLoad);
-    model.nodeActive = std::move(staged.nodeActive);
-    model.nodeDof = std::move(staged.nodeDof);
-    model.elementDof = std::move(staged.elementDof);
-    model.nodeDisp = std::move(staged.nodeDisp);
-    model.stressTarget = staged.stressTarget;
-    model.epsilon = staged.epsilon;
-    model.lambda = staged.lambda;
-    model.domainDefined = kTrue;
     model.modelFilePath = path;
 }
 

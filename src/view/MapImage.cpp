@@ -50,7 +50,6 @@ std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
     QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
     RefreshView(model, canvas, layout.canvasWidth, layout.canvasHeight);
-    MakeColorTable(model);
     const auto failure = kind == MapKind::Potential
                              ? DrawNeuronMap(model, canvas, colorBar, model.cellPotential)
                              : DrawStressMap(model, canvas, colorBar, model.stressMax,
