@@ -2,6 +2,7 @@
 // The analysis pipeline: element stiffness and numbering, assembly into row lists, ICCG
 // solve, displacements, stresses and volume, in that fixed order.
 #include <string>
+#include <vector>
 
 #include "fea/LinearSolver.h"
 #include "model/Feedback.h"
@@ -18,20 +19,23 @@ inline constexpr Double kSolverTolerance = 1e-6;
 // wide margin and still flags any solution that does not carry its load.
 inline constexpr Double kResidualBound = 1e-3;
 
-// Why an analysis could not be completed. Each has its own Japanese text (FailureText) so
+// Why an analysis could not be completed. Each has its own text (FailureCode) so
 // that the window can tell the user what to mend.
 enum class AnalysisFailure {
     None,
-    NoEquations,        // no free direction of an active node (e.g. no material at all)
-    NoLoad,             // the load vector has norm 0: no load on a free direction
-    BadMaterial,        // E <= 0, t <= 0, |nu| >= 1 or a non-finite material value
-    BadElementSize,     // element size <= 0, subnormal or non-finite
-    TooManyEquations,   // more equations than an Index holds
-    SolverBreakdown,    // a zero or non-finite alpha, rho or beta in the iteration
-    NonFiniteResult,    // a non-finite displacement or stress
-    BadLoad,            // a load so large (or not a number) that |F|^2 is not finite
-    InconsistentModel,  // node, element or cell tables that do not fit together
-    OutOfMemory,        // the solver's arrays or factor do not fit into memory
+    NoEquations,          // no free direction of an active node (e.g. no material at all)
+    NoLoad,               // the load vector has norm 0: no load on a free direction
+    BadMaterial,          // E <= 0, t <= 0, |nu| >= 1 or a non-finite material value
+    BadElementSize,       // element size <= 0 or non-finite
+    ElementSizeTooSmall,  // element size positive but subnormal: it has no exact half
+    TooManyEquations,     // more equations than an Index holds
+    SolverBreakdown,      // a zero or non-finite alpha, rho or beta in the iteration
+    NonFiniteResult,      // a non-finite displacement or stress
+    BadLoad,              // a load so large (or not a number) that |F|^2 is not finite
+    InconsistentModel,    // node, element or cell tables that do not fit together
+    MaterialOutOfRange,   // the iteration broke down on a stiffness scale E t far from 1
+    LoadOutOfRange,       // loads so small that |F|^2 underflows, or that break the iteration
+    OutOfMemory,          // the solver's arrays or factor do not fit into memory
 };
 
 struct AnalysisOutcome {
@@ -54,15 +58,20 @@ struct AnalysisOutcome {
     Message message() const;
 };
 
+// The catalog's code of a failure reason (Verbatim for None).
+MessageCode FailureCode(AnalysisFailure failure);
 // Japanese text of a failure reason (empty for None).
 std::string FailureText(AnalysisFailure failure);
 // The one Japanese text for a completed analysis that did not converge.
 std::string NotConvergedText();
 // The Japanese text for `count` (> 0) material cells that no support holds.
 std::string UnheldCellsText(int count);
+Phrase UnheldCellsPhrase(int count);
 // What a completed but unreliable analysis tells the user: NotConvergedText when it did not
 // converge, then UnheldCellsText when it has loose cells; empty for a reliable one.
 std::string UnreliableText(const AnalysisOutcome& outcome);
+// The same as lines of the catalog: not converged, then the loose cells.
+std::vector<Phrase> UnreliablePhrases(const AnalysisOutcome& outcome);
 
 // Runs one analysis on the node activity left by the last ActivateNodes: element stiffness,
 // numbering (nodeDof, elementDof), assembly, loads, compression, the solver that `context`

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/MessageCatalog.h"
 #include "model/NumberText.h"
 
 namespace vost {
@@ -47,8 +48,7 @@ void FillConnectivity(ModelState& m) {
 }  // namespace
 
 std::string TooManyCellsText() {
-    return "セル数が" + std::to_string(kMaxCells) + "を超えます。設計領域は" +
-           std::to_string(kMaxCells) + "セル (1024 × 1024) までにしてください。";
+    return Render(Phrase{MessageCode::DomainTooManyCells, {}}, Language::Japanese);
 }
 
 std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize) {

@@ -22,12 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFileError =
-    "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。";
 constexpr char kEndOfFileMark = '\x1A';  // old editors end text files with Ctrl-Z
 
-Message FileMessage(const std::string& detail) {
-    return Message{kModelFileTitle, std::string(kFileError) + "\n" + detail};
+Message FileMessage(Phrase detail) {
+    return Message{MessageCode::TitleModelFile,
+                   {Phrase{MessageCode::FileOpenError, {}}, std::move(detail)}};
 }
 
 // ---- writing ---------------------------------------------------------------------------
@@ -101,79 +100,93 @@ bool IsDelimiter(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == kEndOfFileMark;
 }
 
-// A decimal number as the file may hold it: sign, digits with an optional point (a leading
-// point as in .5 included), an optional exponent of E or e with sign and digits.
-bool IsNumberText(std::string_view s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            ++i;
-        }
-        std::size_t expDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) {
-            return false;
-        }
-    }
-    return i == s.size();
-}
-
 // Failure while reading; carried out of the nested loops to the one place that reports it.
 struct ReadFailure {
-    std::string detail;
+    Phrase detail;
 };
 
 class ValueReader {
   public:
     explicit ValueReader(std::string_view text) : text_(text) {}
 
-    void StartRecord(int record) { record_ = record; }
-
-    Integer ReadInteger() {
-        const long v = ReadWhole(kIntegerMin, kIntegerMax, 6);
-        return static_cast<Integer>(v);
-    }
+    void StartRecord(std::int64_t record) { record_ = record; }
 
     // A count or a node or element number: a whole number of at most nine digits, the most
     // that a field of the record holds.
-    Index ReadIndex() { return static_cast<Index>(ReadWhole(-kIndexFieldMax, kIndexFieldMax, 9)); }
+    Index ReadIndex() {
+        Next();
+        constexpr long kMost = 999999999;
+        std::size_t i = token_[0] == '-' || token_[0] == '+' ? 1 : 0;
+        if (i < token_.size() && token_.size() - i <= 9) {
+            long v = 0;
+            for (; i < token_.size() && IsDigit(token_[i]); ++i) {
+                v = v * 10 + (token_[i] - '0');
+            }
+            if (i == token_.size()) {
+                return static_cast<Index>(token_[0] == '-' ? -v : v);
+            }
+        }
+        const double v = RoundHalfEven(Convert());
+        if (!(std::fabs(v) <= static_cast<double>(kMost))) {
+            Fail(MessageCode::FileIndexRange, std::string(token_));
+        }
+        return static_cast<Index>(v);
+    }
 
+    Integer ReadInteger() {
+        Next();
+        // Most values are whole numbers: read them without the general conversion.
+        std::size_t i = token_[0] == '-' || token_[0] == '+' ? 1 : 0;
+        if (i < token_.size() && token_.size() - i <= 6) {
+            long v = 0;
+            for (; i < token_.size() && IsDigit(token_[i]); ++i) {
+                v = v * 10 + (token_[i] - '0');
+            }
+            if (i == token_.size()) {
+                v = token_[0] == '-' ? -v : v;
+                if (v < kIntegerMin || v > kIntegerMax) {
+                    FailRange();
+                }
+                return static_cast<Integer>(v);
+            }
+        }
+        const auto v = ToInteger(Convert());
+        if (!v) {
+            FailRange();
+        }
+        return *v;
+    }
+
+    // Rounded once, text to single, so that every text that rounds to a finite single (the
+    // shortest text of FLT_MAX, 3.4028235E+38, too) is read.
     Single ReadSingle() {
         Next();
-        const double v = Convert();
-        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) {
-            Fail("の値 " + std::string(token_) + " は単精度の実数の範囲を超えています。");
+        const float v = ConvertSingle();
+        if (!std::isfinite(v)) {
+            Fail(MessageCode::FileSingleRange, std::string(token_));
         }
-        return static_cast<Single>(v);
+        return v;
     }
+
+    // Whether the last value's text was above 0 (it may still have rounded to 0).
+    bool LastTextPositive() const { return token_[0] != '-' && NumericValue(token_) > 0; }
 
     Double ReadDouble() {
         Next();
         const double v = Convert();
         if (!std::isfinite(v)) {
-            Fail("の値 " + std::string(token_) + " は倍精度の実数の範囲を超えています。");
+            Fail(MessageCode::FileDoubleRange, std::string(token_));
+        }
+        return v;
+    }
+
+    // A node coordinate: a single value in every mesh the program makes (the grid is laid
+    // out in single precision), and the view maps it as one; a larger one is refused here
+    // rather than when it is first drawn.
+    Double ReadCoordinate(int node) {
+        const Double v = ReadDouble();
+        if (std::fabs(v) > static_cast<Double>(FLT_MAX)) {
+            Fail(MessageCode::FileNodeCoordinateRange, std::to_string(node), std::string(token_));
         }
         return v;
     }
@@ -184,43 +197,18 @@ class ValueReader {
         return pos_ >= text_.size() || text_[pos_] == kEndOfFileMark;
     }
 
-    [[noreturn]] void Fail(const std::string& what) const { throw ReadFailure{Where() + what}; }
-
-    std::string Where() const {
-        return "第" + std::to_string(record_) + "レコード (" + std::to_string(line_) + "行目)";
+    // A failure at the current record: the code's first two values are the record and the
+    // line, the given ones follow.
+    template <class... Values>
+    [[noreturn]] void Fail(MessageCode code, Values&&... values) const {
+        throw ReadFailure{Phrase{code,
+                                 {std::to_string(record_), std::to_string(line_),
+                                  std::string(std::forward<Values>(values))...}}};
     }
 
   private:
-    static constexpr long kIndexFieldMax = 999999999;
-
-    // The next value as a whole number in lo..hi; tokens of up to `digits` plain digits are
-    // read without the general conversion (most values are whole numbers).
-    long ReadWhole(long lo, long hi, std::size_t digits) {
-        Next();
-        std::size_t i = token_[0] == '-' || token_[0] == '+' ? 1 : 0;
-        if (i < token_.size() && token_.size() - i <= digits) {
-            long v = 0;
-            for (; i < token_.size() && IsDigit(token_[i]); ++i) {
-                v = v * 10 + (token_[i] - '0');
-            }
-            if (i == token_.size()) {
-                v = token_[0] == '-' ? -v : v;
-                if (v < lo || v > hi) {
-                    FailRange(lo, hi);
-                }
-                return v;
-            }
-        }
-        const double v = RoundHalfEven(Convert());
-        if (!(v >= static_cast<double>(lo) && v <= static_cast<double>(hi))) {
-            FailRange(lo, hi);
-        }
-        return static_cast<long>(v);
-    }
-
-    [[noreturn]] void FailRange(long lo, long hi) const {
-        Fail("の値 " + std::string(token_) + " は整数の範囲 (" + std::to_string(lo) + ".." +
-             std::to_string(hi) + ") を超えています。");
+    [[noreturn]] void FailRange() const {
+        Fail(MessageCode::FileIntegerRange, std::string(token_));
     }
 
     void SkipBlanks() {
@@ -228,7 +216,7 @@ class ValueReader {
         // blocks of eight spaces.
         const char* p = text_.data() + pos_;
         const char* const end = text_.data() + text_.size();
-        int line = line_;
+        std::int64_t line = line_;
         constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
         while (p < end) {
             if (end - p >= 8) {
@@ -254,11 +242,10 @@ class ValueReader {
     // The next value's text into token_, checked to be a number; its separator consumed.
     void Next() {
         if (AtEnd()) {
-            throw ReadFailure{"ファイルが第" + std::to_string(record_) +
-                              "レコードの途中で終わっています。"};
+            throw ReadFailure{Phrase{MessageCode::FileEndsInRecord, {std::to_string(record_)}}};
         }
         if (text_[pos_] == ',') {
-            Fail(" に値がありません (コンマが続いています)。");
+            Fail(MessageCode::FileEmptyValue);
         }
         const std::size_t size = text_.size();
         const std::size_t start = pos_;
@@ -293,35 +280,86 @@ class ValueReader {
                 return negative ? -v : v;
             }
         }
-        if (!IsNumberText(token_)) {
-            Fail("の値 \"" + std::string(token_) + "\" は数値ではありません。");
+        const auto value = DecimalValue(token_);
+        if (!value) {
+            Fail(MessageCode::FileNotNumber, std::string(token_));
         }
-        return NumericValue(token_);
+        return *value;
+    }
+
+    float ConvertSingle() const {
+        std::string_view digits = token_;
+        const bool negative = digits[0] == '-';
+        if (digits[0] == '-' || digits[0] == '+') {
+            digits.remove_prefix(1);
+        }
+        if (!digits.empty() && IsDigit(digits[0])) {
+            float v = 0;
+            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            if (result.ec == std::errc{} && result.ptr == digits.data() + digits.size()) {
+                return negative ? -v : v;
+            }
+        }
+        const auto value = DecimalSingleValue(token_);
+        if (!value) {
+            Fail(MessageCode::FileNotNumber, std::string(token_));
+        }
+        return *value;
     }
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    int line_ = 1;
-    int record_ = 0;
+    std::int64_t line_ = 1;
+    std::int64_t record_ = 0;
     std::string_view token_;
 };
 
+// Element e is cell e of the grid, row by row: its corners are the grid's nodes around that
+// cell, counter-clockwise from the lower left. Any other table would pair stiffness and
+// stresses with the wrong cells.
+void ExpectGridCell(const ValueReader& in, long cols, int e, const Index* corners) {
+    const long row = (e - 1) / cols + 1;
+    const long col = (e - 1) % cols + 1;
+    const long n1 = (cols + 1) * (row - 1) + col;
+    const long expected[4] = {n1, n1 + 1, cols + n1 + 2, cols + n1 + 1};
+    if (std::equal(expected, expected + 4, corners)) {
+        return;
+    }
+    const auto list = [](const auto* values) {
+        std::string out;
+        for (int k = 0; k < 4; ++k) {
+            out += (k > 0 ? ", " : "") + std::to_string(values[k]);
+        }
+        return out;
+    };
+    in.Fail(MessageCode::FileElementNotGridCell, std::to_string(e), list(corners), list(expected));
+}
+
 // Reads the whole file into `staged` (a fresh record holding only what the file stores).
 void ParseInto(ModelState& staged, std::string_view text) {
+    // A byte-order mark is an editor's, not part of the first value.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     ValueReader in(text);
-    int record = 0;
+    std::int64_t record = 0;
     const auto next = [&] { in.StartRecord(++record); };
 
     next();
     staged.areaWidth = in.ReadSingle();
     staged.elementSize = in.ReadSingle();
+    const bool sizeTextPositive = in.LastTextPositive();
     staged.originRatioX = in.ReadSingle();
     staged.originRatioY = in.ReadSingle();
     if (!(staged.areaWidth > 0)) {
-        in.Fail(": 表示幅 (areaWidth) が正ではありません。");
+        in.Fail(MessageCode::FileWidthNotPositive);
     }
     if (!(staged.elementSize > 0)) {
-        in.Fail(": 要素サイズ (elementSize) が正ではありません。");
+        if (sizeTextPositive) {
+            in.Fail(MessageCode::FileElementSizeTooSmall);
+        }
+        in.Fail(MessageCode::FileElementSizeNotPositive);
     }
     next();
     staged.rowCount = in.ReadIndex();
@@ -346,16 +384,14 @@ void ParseInto(ModelState& staged, std::string_view text) {
     const bool grid = rows >= 1 && cols >= 1 && staged.nodeCount == (cols + 1) * (rows + 1) &&
                       staged.elementCount == rows * cols;
     if (!empty && !grid) {
-        throw ReadFailure{"行数 " + std::to_string(rows) + "、列数 " + std::to_string(cols) +
-                          " に対して節点数 " + std::to_string(staged.nodeCount) + "、要素数 " +
-                          std::to_string(staged.elementCount) +
-                          " が合いません (節点数 = (列数 + 1) × (行数 + 1)、要素数 = 行数 × "
-                          "列数)。"};
+        throw ReadFailure{
+            Phrase{MessageCode::FileCountsMismatch,
+                   {std::to_string(rows), std::to_string(cols), std::to_string(staged.nodeCount),
+                    std::to_string(staged.elementCount)}}};
     }
     if (rows * cols > kMaxCells) {
-        throw ReadFailure{"行数 " + std::to_string(rows) + "、列数 " + std::to_string(cols) +
-                          " のモデルは読み込めません。セル数は" + std::to_string(kMaxCells) +
-                          "までです。"};
+        throw ReadFailure{
+            Phrase{MessageCode::FileTooManyCells, {std::to_string(rows), std::to_string(cols)}}};
     }
     staged.AllocateMeshArrays();
 
@@ -367,8 +403,7 @@ void ParseInto(ModelState& staged, std::string_view text) {
         const Integer s = in.ReadInteger();
         if (s != cell::kEmpty && s != cell::kDesign && s != cell::kNonDesign &&
             s != cell::kRemoved) {
-            in.Fail(": セルの状態 " + std::to_string(s) +
-                    " は 0, 1, 2, -3 のいずれでもありません。");
+            in.Fail(MessageCode::FileCellState, std::to_string(s));
         }
         state[k] = s;
     }
@@ -376,8 +411,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
         in.ReadIndex();  // the node number is there for the reader's eye
-        xy[2 * n] = in.ReadDouble();
-        xy[2 * n + 1] = in.ReadDouble();
+        xy[2 * n] = in.ReadCoordinate(n);
+        xy[2 * n + 1] = in.ReadCoordinate(n);
     }
     Index* corners = staged.elementNode.data();
     for (int e = 1; e <= staged.elementCount; ++e) {
@@ -386,11 +421,12 @@ void ParseInto(ModelState& staged, std::string_view text) {
         for (int k = 0; k < 4; ++k) {
             const Index node = in.ReadIndex();
             if (node < 1 || node > staged.nodeCount) {
-                in.Fail(": 要素 " + std::to_string(e) + " の節点番号 " + std::to_string(node) +
-                        " が 1.." + std::to_string(staged.nodeCount) + " の範囲外です。");
+                in.Fail(MessageCode::FileNodeNumberRange, std::to_string(e), std::to_string(node),
+                        std::to_string(staged.nodeCount));
             }
             corners[4 * e + k] = node;
         }
+        ExpectGridCell(in, staged.colCount, e, corners + 4 * e);
     }
     Integer* fix = staged.nodeFix.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
@@ -410,43 +446,22 @@ void ParseInto(ModelState& staged, std::string_view text) {
     staged.stressTarget = in.ReadSingle();
     staged.epsilon = in.ReadInteger();
     staged.lambda = in.ReadSingle();
+    staged.domainDefined = kTrue;
     // Whatever follows the last record is not read: the file holds nothing more that the
     // model needs.
 }
 
-// Moves what the file stores from `staged` into `model`; cannot fail.
+// Puts the model that `staged` holds into `model`; cannot fail. The file holds the design and
+// the mesh whole; the new model has no numbering, results or potentials yet, and of the view
+// the file holds the origin.
 void Commit(ModelState& model, ModelState&& staged, const std::string& path) {
-    model.areaWidth = staged.areaWidth;
-    model.elementSize = staged.elementSize;
+    Part<ModelDesign>(model) = std::move(staged);
+    Part<ModelMesh>(model) = std::move(staged);
+    Part<ModelNumbering>(model) = std::move(staged);
+    Part<AnalysisResults>(model) = std::move(staged);
+    Part<OptimizationProgress>(model) = std::move(staged);
     model.originRatioX = staged.originRatioX;
     model.originRatioY = staged.originRatioY;
-    model.rowCount = staged.rowCount;
-    model.colCount = staged.colCount;
-    model.domainXMin = staged.domainXMin;
-    model.domainYMin = staged.domainYMin;
-    model.domainXMax = staged.domainXMax;
-    model.domainYMax = staged.domainYMax;
-    model.youngModulus = staged.youngModulus;
-    model.poissonRatio = staged.poissonRatio;
-    model.thickness = staged.thickness;
-    model.nodeCount = staged.nodeCount;
-    model.elementCount = staged.elementCount;
-    model.cellState = std::move(staged.cellState);
-    model.cellPotential = std::move(staged.cellPotential);
-    model.cellStress = std::move(staged.cellStress);
-    model.cellUnheld = std::move(staged.cellUnheld);
-    model.nodeXY = std::move(staged.nodeXY);
-    model.elementNode = std::move(staged.elementNode);
-    model.nodeFix = std::move(staged.nodeFix);
-    model.nodeLoad = std::move(staged.nodeLoad);
-    model.nodeActive = std::move(staged.nodeActive);
-    model.nodeDof = std::move(staged.nodeDof);
-    model.elementDof = std::move(staged.elementDof);
-    model.nodeDisp = std::move(staged.nodeDisp);
-    model.stressTarget = staged.stressTarget;
-    model.epsilon = staged.epsilon;
-    model.lambda = staged.lambda;
-    model.domainDefined = kTrue;
     model.modelFilePath = path;
 }
 
@@ -471,7 +486,7 @@ std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
         !std::isfinite(m.youngModulus) || !std::isfinite(m.poissonRatio) ||
         !std::isfinite(m.thickness) || !std::isfinite(m.stressTarget) || !std::isfinite(m.lambda) ||
         !AllFinite(m.nodeXY) || !AllFinite(m.nodeLoad)) {
-        return FileMessage("有限でない数値を含むモデルは保存できません。");
+        return FileMessage(Phrase{MessageCode::FileNonFiniteModel, {}});
     }
     std::string out;
     out.reserve(64 + static_cast<std::size_t>(m.elementCount) * 64 +
@@ -504,7 +519,7 @@ std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
         }
         w.Record(m.stressTarget, m.epsilon, m.lambda);
     } catch (const IndexError&) {
-        return FileMessage("モデルの配列の大きさが行数・列数・節点数・要素数と合いません。");
+        return FileMessage(Phrase{MessageCode::FileArraysMismatch, {}});
     }
     text = std::move(out);
     return std::nullopt;
@@ -521,12 +536,9 @@ std::optional<Message> WriteModelFile(const ModelState& model, const std::string
         return std::nullopt;
     }
     if (*result.failure == ReplaceFailure::LeftIncomplete) {
-        return FileMessage(
-            "ファイルへの書き込みが途中で失敗しました。このファイルは不完全です。"
-            "モデルはそのままですので、もう一度保存してください: " +
-            path);
+        return FileMessage(Phrase{MessageCode::FileWriteIncomplete, {path}});
     }
-    return FileMessage(ReplaceFailureText(*result.failure, path));
+    return FileMessage(ReplaceFailurePhrase(*result.failure, path));
 }
 
 std::optional<Message> ParseModelFile(ModelState& model, const std::string& text,
@@ -537,7 +549,7 @@ std::optional<Message> ParseModelFile(ModelState& model, const std::string& text
     } catch (const ReadFailure& failure) {
         return FileMessage(failure.detail);
     } catch (const std::bad_alloc&) {
-        return FileMessage("メモリが足りません。");
+        return FileMessage(Phrase{MessageCode::FileOutOfMemory, {}});
     }
     Commit(model, std::move(staged), path);
     return std::nullopt;
@@ -547,15 +559,15 @@ std::optional<Message> ReadModelFile(ModelState& model, const std::string& path)
     std::error_code ec;
     const auto status = fs::status(fs::path(path), ec);
     if (!fs::exists(status)) {
-        return FileMessage("ファイルがありません: " + path);
+        return FileMessage(Phrase{MessageCode::FileMissing, {path}});
     }
     if (!fs::is_regular_file(status)) {
-        return FileMessage("ファイルではありません: " + path);
+        return FileMessage(Phrase{MessageCode::FileNotRegular, {path}});
     }
     std::string text;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
-        return FileMessage("ファイルを開けません: " + path);
+        return FileMessage(Phrase{MessageCode::FileCannotOpen, {path}});
     }
     char chunk[1 << 16];
     std::size_t got = 0;
@@ -565,7 +577,7 @@ std::optional<Message> ReadModelFile(ModelState& model, const std::string& path)
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);  // closed before the model is touched
     if (failed) {
-        return FileMessage("ファイルを読めません: " + path);
+        return FileMessage(Phrase{MessageCode::FileCannotRead, {path}});
     }
     return ParseModelFile(model, text, path);
 }

@@ -183,7 +183,6 @@ void frmMain::Form_Load() {
     SetStatusText(WidthStatusText(model_));
     tmrOpt_->stop();
     tmrOpt_->setInterval(0);
-    MakeColorTable(model_);
     SetResultMenusEnabled(false);
     // The start is what the first undo entry goes back to, and counts as saved.
     committed_ = CurrentState(ModelSnapshot::Capture(model_));
@@ -313,7 +312,7 @@ void frmMain::DrawNeuronMap() {
 }
 
 void frmMain::DrawColorBar(const QString& caption) {
-    ::vost::DrawColorBar(model_, colorBarSurface(), caption.toStdString());
+    ::vost::DrawColorBar(colorBarSurface(), caption.toStdString());
     picColorBar_->update();
 }
 
@@ -468,7 +467,16 @@ void frmMain::mnuClear_Click() {
     model_.mouseMode = mode::kNothing;
     SetResultMenusEnabled(false);
     CloseHistory();
+    StartNewModel();
     ShowFailure(failure);
+}
+
+// A new model belongs to no file: saving it asks for one, never writes the file of the model
+// before. Empty and not yet changed, it has nothing to save.
+void frmMain::StartNewModel() {
+    model_.modelFilePath.clear();
+    setWindowFilePath(QString());
+    MarkSaved();
 }
 
 void frmMain::mnuShape_Click() {
@@ -513,7 +521,7 @@ void frmMain::mnuStressAnalysis_Click() {
         return;
     }
     SetResultMenusEnabled(true);
-    runWatch_.ModelChanged();
+    run_.ModelChanged();
     convergence_.AddAnalysis(model_, outcome.analysis);
     const std::optional<Message> drawingFailure = PaintStressMap();
     SetStatusText(Q(AnalysisStatusText(model_.volume)));

@@ -1,9 +1,11 @@
 #include "BatchPlot.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "model/FileReplacement.h"
 #include "ui/ConvergenceChart.h"
 
 namespace vost::batch {
@@ -24,12 +26,18 @@ std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets) {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-std::optional<std::string> WritePlot(const ConvergenceHistory& history, const std::string& path) {
+std::optional<Phrase> WritePlot(const ConvergenceHistory& history, const std::string& path) {
     ConvergenceChart chart;
     chart.resize(800, 500);
     chart.Show(history.points());
-    if (auto failure = chart.Save(QString::fromStdString(path))) {
-        return failure->text;
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    const auto picture = chart.Picture(suffix);
+    if (!picture) {
+        return Phrase{MessageCode::ChartNotDrawn, {path}};
+    }
+    const ReplaceResult result = ReplaceFileContents(path, picture->toStdString());
+    if (result.failure) {
+        return ReplaceFailureLine(path, result);
     }
     return std::nullopt;
 }
