@@ -136,7 +136,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     std::optional<VtuSeries> series;
     if (!o.vtuSeries.empty()) {
-        series.emplace(o.vtuSeries);
+        series.emplace(o.vtuSeries, o.vtuAscii ? VtuEncoding::kAscii : VtuEncoding::kCompressed);
         auto failure = series->Start();
         if (!failure) {
             failure = series->Add(m, 0);
@@ -195,6 +195,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 << failure->text << "\n";
             return kExitUsage;
         }
+    }
+    for (const std::string& file : series ? series->notRemoved() : std::vector<std::string>{}) {
+        err << "vost-batch: cannot remove " << file << " of the earlier series\n";
     }
     const RunEnd end = counterFull ? RunEnd::None : watch.End(rules);
     if (!stepFailed && (watch.stepsRun() > 0 || o.untilStable)) {
