@@ -212,7 +212,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     for (const std::string& file : series ? series->notRemoved() : std::vector<std::string>{}) {
-        err << "vost-batch: cannot remove " << file << " of the earlier series\n";
+        err << "vost-batch: " << Render({MessageCode::SeriesCannotRemove, {file}}, kLanguage)
+            << "\n";
     }
     const RunEnd end = counterFull ? RunEnd::None : watch.End(rules);
     if (!stepFailed && (watch.stepsRun() > 0 || o.untilStable)) {

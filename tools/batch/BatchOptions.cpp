@@ -129,7 +129,7 @@ void CheckCombinations(const Options& o) {
         throw UsageError{{MessageCode::ArgumentEveryAlone, {}}};
     }
     if (o.vtuAscii && o.vtu.empty() && o.vtuSeries.empty()) {
-        throw UsageError{"--vtu-ascii goes with --vtu or --vtu-series"};
+        throw UsageError{{MessageCode::ArgumentVtuAsciiAlone, {}}};
     }
 }
 
