@@ -1,22 +1,20 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "ApplicationIcon.h"
+#include "CommandLine.h"
 #include "ui/LayoutUnits.h"
 #include "ui/frmMain.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vost"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vost"));
-    QApplication::setFont(vost::LayoutFont());
+    vost::AnswerHelpOrVersion(argc, argv);
 
+    QApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Stress-driven topology and shape optimisation of flat plates"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("model"),
-                                 QStringLiteral("A model file (*.model) to open at start."),
-                                 QStringLiteral("[model]"));
+    vost::DescribeCommandLine(parser);
+    QGuiApplication::setDesktopFileName(QStringLiteral("vost"));
+    QApplication::setWindowIcon(vost::ApplicationIcon());
+    QApplication::setFont(vost::LayoutFont());
     parser.process(app);
 
     vost::frmMain window;

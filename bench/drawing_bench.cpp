@@ -17,7 +17,6 @@ namespace {
 
 ModelState LargestModel(DrawingSurface& canvas) {
     ModelState m;
-    MakeColorTable(m);
     m.elementSize = 10;
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
     RefreshView(m, canvas, layout.canvasWidth, layout.canvasHeight);
@@ -73,7 +72,6 @@ BENCHMARK(BM_DrawStressMap)->Unit(benchmark::kMillisecond);
 void BM_DrawColorBarWithLevels(benchmark::State& state) {
     QImageSurface colorBar(97, 372);
     ModelState m;
-    MakeColorTable(m);
     Array2<Double> stress(0, 2, 0, 2);
     for (auto _ : state) {
         // No cells: the map draws the cleared canvas, the bar and its labels.

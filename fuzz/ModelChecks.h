@@ -179,7 +179,6 @@ inline std::string DescribeDifference(const ModelState& a, const ModelState& b) 
     VOST_SAME(stressAvg);
     VOST_SAME(volume);
     VOST_SAME(modelFilePath);
-    VOST_SAME(colorTable);
     VOST_SAME(elementStiffness);
     VOST_SAME(system.n);
     VOST_SAME(system.loadVector);
@@ -262,42 +261,18 @@ inline std::string CheckReadOutcome(const ModelState& before, const ModelState& 
         return Fail("domainDefined not -1 after a read");
     if (after.modelFilePath != path)
         return Fail("modelFilePath not the path read");
-    // Put back what the file stores; everything else must be as before.
+    // Put back what a read replaces: the design, the mesh, and (emptied) the numbering,
+    // results and potentials; of the view the origin; the file path. Everything else must be
+    // as before.
     ModelState unstored = after;
-    {
-        ModelState* m = &unstored;
-        m->areaWidth = before.areaWidth;
-        m->elementSize = before.elementSize;
-        m->originRatioX = before.originRatioX;
-        m->originRatioY = before.originRatioY;
-        m->rowCount = before.rowCount;
-        m->colCount = before.colCount;
-        m->nodeCount = before.nodeCount;
-        m->elementCount = before.elementCount;
-        m->domainXMin = before.domainXMin;
-        m->domainXMax = before.domainXMax;
-        m->domainYMin = before.domainYMin;
-        m->domainYMax = before.domainYMax;
-        m->youngModulus = before.youngModulus;
-        m->poissonRatio = before.poissonRatio;
-        m->thickness = before.thickness;
-        m->stressTarget = before.stressTarget;
-        m->epsilon = before.epsilon;
-        m->lambda = before.lambda;
-        m->cellState = before.cellState;
-        m->cellPotential = before.cellPotential;
-        m->cellStress = before.cellStress;
-        m->nodeXY = before.nodeXY;
-        m->elementNode = before.elementNode;
-        m->nodeFix = before.nodeFix;
-        m->nodeLoad = before.nodeLoad;
-        m->nodeActive = before.nodeActive;
-        m->nodeDof = before.nodeDof;
-        m->elementDof = before.elementDof;
-        m->nodeDisp = before.nodeDisp;
-        m->domainDefined = before.domainDefined;
-        m->modelFilePath = before.modelFilePath;
-    }
+    Part<ModelDesign>(unstored) = Part<ModelDesign>(before);
+    Part<ModelMesh>(unstored) = Part<ModelMesh>(before);
+    Part<ModelNumbering>(unstored) = Part<ModelNumbering>(before);
+    Part<AnalysisResults>(unstored) = Part<AnalysisResults>(before);
+    Part<OptimizationProgress>(unstored) = Part<OptimizationProgress>(before);
+    unstored.originRatioX = before.originRatioX;
+    unstored.originRatioY = before.originRatioY;
+    unstored.modelFilePath = before.modelFilePath;
     if (auto changed = DescribeDifference(before, unstored); !changed.empty()) {
         return "read changed a field the file does not store: " + changed;
     }
@@ -387,7 +362,6 @@ inline ModelState LivedInModel() {
     m.stressAvg = 6;
     m.volume = 30000;
     m.modelFilePath = "before.model";
-    m.colorTable[1] = {0, 63, 252};
     m.elementStiffness[0][0] = 1;
     m.system.allocate(3);
     m.system.diagVal[1] = 7;

@@ -157,7 +157,6 @@ inline std::string RunOperations(const std::uint8_t* data, std::size_t size,
     Input in(data, size);
     ModelState m;
     NullSurface canvas, colorBar;
-    MakeColorTable(m);
     RefreshView(m, canvas, 6624, 5580);
     HistoryFile history;  // records into /dev/null, never into the working directory
     bool analysed = false;

@@ -15,6 +15,7 @@ packages=(
     python3-pandas python3-matplotlib mypy jupyter-nbconvert python3-ipykernel
     python3-vtk9 python3-ezdxf librsvg2-bin librecad
     desktop-file-utils shared-mime-info dpkg-dev file
+    lintian help2man man-db
 )
 
 missing=()

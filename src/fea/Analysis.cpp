@@ -103,32 +103,21 @@ struct Results {
     UnheldCells unheld;
 };
 
-// A result goes into the array the model already has when the ranges match, so that its
-// storage stays where it is from one analysis to the next (the Python module hands out views
+// The results are copied into the model's part rather than moved: an array whose ranges are
+// the same keeps its storage from one analysis to the next (the Python module hands out views
 // onto it); only a new mesh gets new storage.
-template <class T>
-void Keep(Array2<T>& into, Array2<T>&& result) {
-    if (into.lo1() == result.lo1() && into.hi1() == result.hi1() && into.lo2() == result.lo2() &&
-        into.hi2() == result.hi2()) {
-        const auto count = static_cast<std::size_t>(result.hi1() - result.lo1() + 1) *
-                           static_cast<std::size_t>(result.hi2() - result.lo2() + 1);
-        std::copy(result.data(), result.data() + count, into.data());
-    } else {
-        into = std::move(result);
-    }
-}
-
 void Commit(ModelState& m, Results& res) {
-    m.elementStiffness = res.ke;
+    const AnalysisResults results{res.ke,
+                                  std::move(res.nodeDisp),
+                                  std::move(res.stresses.cellStress),
+                                  std::move(res.unheld.flags),
+                                  res.stresses.stressMax,
+                                  res.stresses.stressMin,
+                                  res.stresses.stressAvg,
+                                  res.volume};
+    Part<AnalysisResults>(m) = results;
     m.dofCount = res.dofCount;
     m.system = std::move(res.system);
-    Keep(m.nodeDisp, std::move(res.nodeDisp));
-    Keep(m.cellStress, std::move(res.stresses.cellStress));
-    Keep(m.cellUnheld, std::move(res.unheld.flags));
-    m.stressMax = res.stresses.stressMax;
-    m.stressMin = res.stresses.stressMin;
-    m.stressAvg = res.stresses.stressAvg;
-    m.volume = res.volume;
 }
 
 AnalysisOutcome Analyse(ModelState& m) {
@@ -200,70 +189,72 @@ AnalysisOutcome Analyse(ModelState& m) {
 
 }  // namespace
 
-std::string FailureText(AnalysisFailure failure) {
+MessageCode FailureCode(AnalysisFailure failure) {
     switch (failure) {
         case AnalysisFailure::None:
-            return {};
+            break;
         case AnalysisFailure::NoEquations:
-            return "解析できません。材料のある要素に、拘束されていない節点方向がありません。"
-                   "要素を追加するか、拘束を見直してください。";
+            return MessageCode::AnalysisNoEquations;
         case AnalysisFailure::NoLoad:
-            return "解析できません。拘束されていない節点方向に荷重がありません。"
-                   "材料のある要素の節点に荷重を設定してください。";
+            return MessageCode::AnalysisNoLoad;
         case AnalysisFailure::BadMaterial:
-            return "解析できません。材料定数が使えない値です。"
-                   "ヤング率と板厚は正の値、ポアソン比は-1より大きく1より小さい値にしてください。";
+            return MessageCode::AnalysisBadMaterial;
         case AnalysisFailure::BadElementSize:
-            return "解析できません。要素サイズが正の値ではありません。"
-                   "要素サイズを正の値にしてください。";
+            return MessageCode::AnalysisBadElementSize;
         case AnalysisFailure::TooManyEquations:
-            return "解析できません。方程式の数が32757を超えます。"
-                   "要素を減らすか、拘束する節点方向を増やしてください。";
+            return MessageCode::AnalysisTooManyEquations;
         case AnalysisFailure::SolverBreakdown:
-            return "解析できません。連立方程式の反復計算が破綻しました。"
-                   "構造が剛体移動しないように拘束されているか確認してください。";
+            return MessageCode::AnalysisSolverBreakdown;
         case AnalysisFailure::NonFiniteResult:
-            return "解析できません。変位または応力が有限の値になりませんでした。"
-                   "拘束と荷重の値を見直してください。";
+            return MessageCode::AnalysisNonFiniteResult;
         case AnalysisFailure::BadLoad:
-            return "解析できません。荷重の値が大きすぎるか、数値ではありません。"
-                   "荷重の値を見直してください。";
+            return MessageCode::AnalysisBadLoad;
         case AnalysisFailure::InconsistentModel:
-            return "解析できません。モデルの節点・要素のデータが整合していません。"
-                   "設計領域を作り直すか、モデルを読み込み直してください。";
+            return MessageCode::AnalysisInconsistentModel;
     }
-    return {};
+    return MessageCode::Verbatim;
+}
+
+std::string FailureText(AnalysisFailure failure) {
+    if (failure == AnalysisFailure::None) {
+        return {};
+    }
+    return Render(Phrase{FailureCode(failure), {}}, Language::Japanese);
 }
 
 std::string NotConvergedText() {
-    return "解析の反復計算が収束しませんでした。結果は信頼できません。\n"
-           "構造が剛体移動しないように拘束されているか、"
-           "角の節点だけでつながった部分がないか確認してください。";
+    return Render(Phrase{MessageCode::AnalysisNotConverged, {}}, Language::Japanese);
 }
 
 std::string UnheldCellsText(int count) {
-    return "どの拘束にもつながっていない要素が " + std::to_string(count) +
-           " 個あります (図に×印で示します)。角の節点だけでつながった部分も、"
-           "つながっていないものとして数えます。これらの要素の結果は信頼できません。";
+    return Render(UnheldCellsPhrase(count), Language::Japanese);
+}
+
+Phrase UnheldCellsPhrase(int count) {
+    return Phrase{MessageCode::AnalysisUnheldCells, {std::to_string(count)}};
+}
+
+std::vector<Phrase> UnreliablePhrases(const AnalysisOutcome& outcome) {
+    std::vector<Phrase> lines;
+    if (!outcome.converged) {
+        lines.push_back(Phrase{MessageCode::AnalysisNotConverged, {}});
+    }
+    if (outcome.unheldCells > 0) {
+        lines.push_back(UnheldCellsPhrase(outcome.unheldCells));
+    }
+    return lines;
 }
 
 std::string UnreliableText(const AnalysisOutcome& outcome) {
-    std::string text;
-    if (!outcome.converged) {
-        text = NotConvergedText();
-    }
-    if (outcome.unheldCells > 0) {
-        text += (text.empty() ? "" : "\n") + UnheldCellsText(outcome.unheldCells);
-    }
-    return text;
+    return Warning(UnreliablePhrases(outcome)).text;
 }
 
 Message AnalysisOutcome::message() const {
     if (!completed()) {
-        return Warning(FailureText(failure));
+        return Warning(Phrase{FailureCode(failure), {}});
     }
     if (!reliable()) {
-        return Warning(UnreliableText(*this));
+        return Warning(UnreliablePhrases(*this));
     }
     return {};
 }

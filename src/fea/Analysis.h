@@ -2,6 +2,7 @@
 // The analysis pipeline: element stiffness and numbering, assembly into row lists, ICCG
 // solve, displacements, stresses and volume, in that fixed order.
 #include <string>
+#include <vector>
 
 #include "model/Feedback.h"
 #include "model/ModelState.h"
@@ -17,7 +18,7 @@ inline constexpr Double kSolverTolerance = 1e-6;
 // wide margin and still flags any solution that does not carry its load.
 inline constexpr Double kResidualBound = 1e-3;
 
-// Why an analysis could not be completed. Each has its own Japanese text (FailureText) so
+// Why an analysis could not be completed. Each has its own text (FailureCode) so
 // that the window can tell the user what to mend.
 enum class AnalysisFailure {
     None,
@@ -51,15 +52,20 @@ struct AnalysisOutcome {
     Message message() const;
 };
 
+// The catalog's code of a failure reason (Verbatim for None).
+MessageCode FailureCode(AnalysisFailure failure);
 // Japanese text of a failure reason (empty for None).
 std::string FailureText(AnalysisFailure failure);
 // The one Japanese text for a completed analysis that did not converge.
 std::string NotConvergedText();
 // The Japanese text for `count` (> 0) material cells that no support holds.
 std::string UnheldCellsText(int count);
+Phrase UnheldCellsPhrase(int count);
 // What a completed but unreliable analysis tells the user: NotConvergedText when it did not
 // converge, then UnheldCellsText when it has loose cells; empty for a reliable one.
 std::string UnreliableText(const AnalysisOutcome& outcome);
+// The same as lines of the catalog: not converged, then the loose cells.
+std::vector<Phrase> UnreliablePhrases(const AnalysisOutcome& outcome);
 
 // Runs one analysis on the node activity left by the last ActivateNodes: element stiffness,
 // numbering (nodeDof, elementDof), assembly, loads, compression, ICCG, displacements,

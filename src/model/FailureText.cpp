@@ -6,14 +6,18 @@
 
 namespace vost {
 
-std::string FailureDescription(const std::exception& failure) {
+Phrase FailurePhrase(const std::exception& failure) {
     if (dynamic_cast<const IndexError*>(&failure) != nullptr) {
-        return "配列の範囲外を参照しました。";
+        return Phrase{MessageCode::IndexOutOfRange, {}};
     }
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
-        return "メモリが不足しています。";
+        return Phrase{MessageCode::OutOfMemory, {}};
     }
-    return std::string("処理を続けられませんでした。(") + failure.what() + ")";
+    return Phrase{MessageCode::UnexpectedFailure, {failure.what()}};
+}
+
+std::string FailureDescription(const std::exception& failure) {
+    return Render(FailurePhrase(failure), Language::Japanese);
 }
 
 }  // namespace vost

@@ -1,10 +1,14 @@
 #pragma once
-// A Japanese description of an unexpected failure, for the message that ends an operation.
+// What an unexpected failure was, for the message that ends an operation.
 #include <exception>
 #include <string>
 
+#include "model/MessageCatalog.h"
+
 namespace vost {
 
+Phrase FailurePhrase(const std::exception& failure);
+// The same in Japanese.
 std::string FailureDescription(const std::exception& failure);
 
 }  // namespace vost

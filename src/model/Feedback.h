@@ -3,7 +3,11 @@
 // never touches the window: it changes the model and returns this; ui/ carries it out.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "model/MessageCatalog.h"
 #include "model/Types.h"
 
 namespace vost {
@@ -11,15 +15,40 @@ namespace vost {
 inline constexpr const char* kWarningTitle = "警告";
 inline constexpr const char* kReviewModel = "モデルを再検討してください。";
 
-// A message box with the exclamation icon and an OK button.
+// A message box with the exclamation icon and an OK button: a title and lines of text, each
+// a code of the message catalog with its values. `title` and `text` hold the Japanese words,
+// as the window shows them; Title and Text give them in either language.
 struct Message {
     std::string title;
     std::string text;
+    Phrase heading;
+    std::vector<Phrase> lines;  // joined by line breaks
+
+    Message() = default;
+    Message(MessageCode title, std::vector<Phrase> lines);
+    // A message whose words have no code yet: shown as they are in every language.
+    Message(std::string title, std::string text);
+
+    std::string Title(Language language) const;
+    std::string Text(Language language) const;
+    // The id of the code that says what happened: the first line that does more than frame
+    // the message (the file error's heading, the advice to review the model), "verbatim"
+    // when no line has a code.
+    std::string_view Code() const;
+    // Adds a line at the end.
+    Message& Append(Phrase line);
+
     bool operator==(const Message&) const = default;
 };
 
 inline Message Warning(std::string text) {
     return Message{kWarningTitle, std::move(text)};
+}
+inline Message Warning(std::vector<Phrase> lines) {
+    return Message{MessageCode::TitleWarning, std::move(lines)};
+}
+inline Message Warning(Phrase line) {
+    return Warning(std::vector<Phrase>{std::move(line)});
 }
 
 // A mark drawn over the canvas that is not part of the model; the next redraw removes it.

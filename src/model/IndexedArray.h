@@ -4,8 +4,10 @@
 // damaged model must never read or write outside an array, so a bad index throws IndexError,
 // which the caller turns into a message. Hot loops may use data() on the contiguous storage.
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vost {
@@ -26,6 +28,18 @@ namespace detail {
     throw IndexError("index (" + std::to_string(i) + ", " + std::to_string(j) + ") outside (" +
                      std::to_string(lo1) + ".." + std::to_string(hi1) + ", " + std::to_string(lo2) +
                      ".." + std::to_string(hi2) + ")");
+}
+
+// Equal contents to the last bit for numbers: -0 and +0 differ (as what follows from them may)
+// and a NaN equals the same NaN.
+template <class T>
+bool SameElements(const std::vector<T>& a, const std::vector<T>& b) {
+    if constexpr (std::is_arithmetic_v<T>) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    } else {
+        return a == b;
+    }
 }
 }  // namespace detail
 
@@ -55,7 +69,10 @@ class Array1 {
 
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
-    bool operator==(const Array1&) const = default;
+    // Same range and the same bits (detail::SameElements).
+    bool operator==(const Array1& o) const {
+        return lo_ == o.lo_ && hi_ == o.hi_ && detail::SameElements(data_, o.data_);
+    }
 
   private:
     std::size_t offset(int i) const {
@@ -100,7 +117,11 @@ class Array2 {
 
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
-    bool operator==(const Array2&) const = default;
+    // Same ranges and the same bits (detail::SameElements).
+    bool operator==(const Array2& o) const {
+        return lo1_ == o.lo1_ && hi1_ == o.hi1_ && lo2_ == o.lo2_ && hi2_ == o.hi2_ &&
+               detail::SameElements(data_, o.data_);
+    }
 
   private:
     int rows() const { return hi1_ - lo1_ + 1; }

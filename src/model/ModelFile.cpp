@@ -22,12 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFileError =
-    "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。";
 constexpr char kEndOfFileMark = '\x1A';  // old editors end text files with Ctrl-Z
 
-Message FileMessage(const std::string& detail) {
-    return Message{kModelFileTitle, std::string(kFileError) + "\n" + detail};
+Message FileMessage(Phrase detail) {
+    return Message{MessageCode::TitleModelFile,
+                   {Phrase{MessageCode::FileOpenError, {}}, std::move(detail)}};
 }
 
 // ---- writing ---------------------------------------------------------------------------
@@ -142,7 +141,7 @@ bool IsNumberText(std::string_view s) {
 
 // Failure while reading; carried out of the nested loops to the one place that reports it.
 struct ReadFailure {
-    std::string detail;
+    Phrase detail;
 };
 
 class ValueReader {
@@ -179,7 +178,7 @@ class ValueReader {
         Next();
         const double v = Convert();
         if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) {
-            Fail("の値 " + std::string(token_) + " は単精度の実数の範囲を超えています。");
+            Fail(MessageCode::FileSingleRange, std::string(token_));
         }
         return static_cast<Single>(v);
     }
@@ -188,7 +187,7 @@ class ValueReader {
         Next();
         const double v = Convert();
         if (!std::isfinite(v)) {
-            Fail("の値 " + std::string(token_) + " は倍精度の実数の範囲を超えています。");
+            Fail(MessageCode::FileDoubleRange, std::string(token_));
         }
         return v;
     }
@@ -199,15 +198,18 @@ class ValueReader {
         return pos_ >= text_.size() || text_[pos_] == kEndOfFileMark;
     }
 
-    [[noreturn]] void Fail(const std::string& what) const { throw ReadFailure{Where() + what}; }
-
-    std::string Where() const {
-        return "第" + std::to_string(record_) + "レコード (" + std::to_string(line_) + "行目)";
+    // A failure at the current record: the code's first two values are the record and the
+    // line, the given ones follow.
+    template <class... Values>
+    [[noreturn]] void Fail(MessageCode code, Values&&... values) const {
+        throw ReadFailure{Phrase{code,
+                                 {std::to_string(record_), std::to_string(line_),
+                                  std::string(std::forward<Values>(values))...}}};
     }
 
   private:
     [[noreturn]] void FailRange() const {
-        Fail("の値 " + std::string(token_) + " は整数の範囲 (-32768..32767) を超えています。");
+        Fail(MessageCode::FileIntegerRange, std::string(token_));
     }
 
     void SkipBlanks() {
@@ -241,11 +243,10 @@ class ValueReader {
     // The next value's text into token_, checked to be a number; its separator consumed.
     void Next() {
         if (AtEnd()) {
-            throw ReadFailure{"ファイルが第" + std::to_string(record_) +
-                              "レコードの途中で終わっています。"};
+            throw ReadFailure{Phrase{MessageCode::FileEndsInRecord, {std::to_string(record_)}}};
         }
         if (text_[pos_] == ',') {
-            Fail(" に値がありません (コンマが続いています)。");
+            Fail(MessageCode::FileEmptyValue);
         }
         const std::size_t size = text_.size();
         const std::size_t start = pos_;
@@ -281,7 +282,7 @@ class ValueReader {
             }
         }
         if (!IsNumberText(token_)) {
-            Fail("の値 \"" + std::string(token_) + "\" は数値ではありません。");
+            Fail(MessageCode::FileNotNumber, std::string(token_));
         }
         return NumericValue(token_);
     }
@@ -305,10 +306,10 @@ void ParseInto(ModelState& staged, std::string_view text) {
     staged.originRatioX = in.ReadSingle();
     staged.originRatioY = in.ReadSingle();
     if (!(staged.areaWidth > 0)) {
-        in.Fail(": 表示幅 (areaWidth) が正ではありません。");
+        in.Fail(MessageCode::FileWidthNotPositive);
     }
     if (!(staged.elementSize > 0)) {
-        in.Fail(": 要素サイズ (elementSize) が正ではありません。");
+        in.Fail(MessageCode::FileElementSizeNotPositive);
     }
     next();
     staged.rowCount = in.ReadInteger();
@@ -333,11 +334,10 @@ void ParseInto(ModelState& staged, std::string_view text) {
     const bool grid = rows >= 1 && cols >= 1 && staged.nodeCount == (cols + 1) * (rows + 1) &&
                       staged.elementCount == rows * cols;
     if (!empty && !grid) {
-        throw ReadFailure{"行数 " + std::to_string(rows) + "、列数 " + std::to_string(cols) +
-                          " に対して節点数 " + std::to_string(staged.nodeCount) + "、要素数 " +
-                          std::to_string(staged.elementCount) +
-                          " が合いません (節点数 = (列数 + 1) × (行数 + 1)、要素数 = 行数 × "
-                          "列数)。"};
+        throw ReadFailure{
+            Phrase{MessageCode::FileCountsMismatch,
+                   {std::to_string(rows), std::to_string(cols), std::to_string(staged.nodeCount),
+                    std::to_string(staged.elementCount)}}};
     }
     staged.AllocateMeshArrays();
 
@@ -349,8 +349,7 @@ void ParseInto(ModelState& staged, std::string_view text) {
         const Integer s = in.ReadInteger();
         if (s != cell::kEmpty && s != cell::kDesign && s != cell::kNonDesign &&
             s != cell::kRemoved) {
-            in.Fail(": セルの状態 " + std::to_string(s) +
-                    " は 0, 1, 2, -3 のいずれでもありません。");
+            in.Fail(MessageCode::FileCellState, std::to_string(s));
         }
         state[k] = s;
     }
@@ -368,8 +367,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
         for (int k = 0; k < 4; ++k) {
             const Integer node = in.ReadInteger();
             if (node < 1 || node > staged.nodeCount) {
-                in.Fail(": 要素 " + std::to_string(e) + " の節点番号 " + std::to_string(node) +
-                        " が 1.." + std::to_string(staged.nodeCount) + " の範囲外です。");
+                in.Fail(MessageCode::FileNodeNumberRange, std::to_string(e), std::to_string(node),
+                        std::to_string(staged.nodeCount));
             }
             corners[4 * e + k] = node;
         }
@@ -392,43 +391,22 @@ void ParseInto(ModelState& staged, std::string_view text) {
     staged.stressTarget = in.ReadSingle();
     staged.epsilon = in.ReadInteger();
     staged.lambda = in.ReadSingle();
+    staged.domainDefined = kTrue;
     // Whatever follows the last record is not read: the file holds nothing more that the
     // model needs.
 }
 
-// Moves what the file stores from `staged` into `model`; cannot fail.
+// Puts the model that `staged` holds into `model`; cannot fail. The file holds the design and
+// the mesh whole; the new model has no numbering, results or potentials yet, and of the view
+// the file holds the origin.
 void Commit(ModelState& model, ModelState&& staged, const std::string& path) {
-    model.areaWidth = staged.areaWidth;
-    model.elementSize = staged.elementSize;
+    Part<ModelDesign>(model) = std::move(staged);
+    Part<ModelMesh>(model) = std::move(staged);
+    Part<ModelNumbering>(model) = std::move(staged);
+    Part<AnalysisResults>(model) = std::move(staged);
+    Part<OptimizationProgress>(model) = std::move(staged);
     model.originRatioX = staged.originRatioX;
     model.originRatioY = staged.originRatioY;
-    model.rowCount = staged.rowCount;
-    model.colCount = staged.colCount;
-    model.domainXMin = staged.domainXMin;
-    model.domainYMin = staged.domainYMin;
-    model.domainXMax = staged.domainXMax;
-    model.domainYMax = staged.domainYMax;
-    model.youngModulus = staged.youngModulus;
-    model.poissonRatio = staged.poissonRatio;
-    model.thickness = staged.thickness;
-    model.nodeCount = staged.nodeCount;
-    model.elementCount = staged.elementCount;
-    model.cellState = std::move(staged.cellState);
-    model.cellPotential = std::move(staged.cellPotential);
-    model.cellStress = std::move(staged.cellStress);
-    model.cellUnheld = std::move(staged.cellUnheld);
-    model.nodeXY = std::move(staged.nodeXY);
-    model.elementNode = std::move(staged.elementNode);
-    model.nodeFix = std::move(staged.nodeFix);
-    model.nodeLoad = std::move(staged.nodeLoad);
-    model.nodeActive = std::move(staged.nodeActive);
-    model.nodeDof = std::move(staged.nodeDof);
-    model.elementDof = std::move(staged.elementDof);
-    model.nodeDisp = std::move(staged.nodeDisp);
-    model.stressTarget = staged.stressTarget;
-    model.epsilon = staged.epsilon;
-    model.lambda = staged.lambda;
-    model.domainDefined = kTrue;
     model.modelFilePath = path;
 }
 
@@ -453,7 +431,7 @@ std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
         !std::isfinite(m.youngModulus) || !std::isfinite(m.poissonRatio) ||
         !std::isfinite(m.thickness) || !std::isfinite(m.stressTarget) || !std::isfinite(m.lambda) ||
         !AllFinite(m.nodeXY) || !AllFinite(m.nodeLoad)) {
-        return FileMessage("有限でない数値を含むモデルは保存できません。");
+        return FileMessage(Phrase{MessageCode::FileNonFiniteModel, {}});
     }
     std::string out;
     out.reserve(64 + static_cast<std::size_t>(m.elementCount) * 64 +
@@ -486,7 +464,7 @@ std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
         }
         w.Record(m.stressTarget, m.epsilon, m.lambda);
     } catch (const IndexError&) {
-        return FileMessage("モデルの配列の大きさが行数・列数・節点数・要素数と合いません。");
+        return FileMessage(Phrase{MessageCode::FileArraysMismatch, {}});
     }
     text = std::move(out);
     return std::nullopt;
@@ -503,12 +481,9 @@ std::optional<Message> WriteModelFile(const ModelState& model, const std::string
         return std::nullopt;
     }
     if (*result.failure == ReplaceFailure::LeftIncomplete) {
-        return FileMessage(
-            "ファイルへの書き込みが途中で失敗しました。このファイルは不完全です。"
-            "モデルはそのままですので、もう一度保存してください: " +
-            path);
+        return FileMessage(Phrase{MessageCode::FileWriteIncomplete, {path}});
     }
-    return FileMessage(ReplaceFailureText(*result.failure, path));
+    return FileMessage(ReplaceFailurePhrase(*result.failure, path));
 }
 
 std::optional<Message> ParseModelFile(ModelState& model, const std::string& text,
@@ -519,7 +494,7 @@ std::optional<Message> ParseModelFile(ModelState& model, const std::string& text
     } catch (const ReadFailure& failure) {
         return FileMessage(failure.detail);
     } catch (const std::bad_alloc&) {
-        return FileMessage("メモリが足りません。");
+        return FileMessage(Phrase{MessageCode::FileOutOfMemory, {}});
     }
     Commit(model, std::move(staged), path);
     return std::nullopt;
@@ -529,15 +504,15 @@ std::optional<Message> ReadModelFile(ModelState& model, const std::string& path)
     std::error_code ec;
     const auto status = fs::status(fs::path(path), ec);
     if (!fs::exists(status)) {
-        return FileMessage("ファイルがありません: " + path);
+        return FileMessage(Phrase{MessageCode::FileMissing, {path}});
     }
     if (!fs::is_regular_file(status)) {
-        return FileMessage("ファイルではありません: " + path);
+        return FileMessage(Phrase{MessageCode::FileNotRegular, {path}});
     }
     std::string text;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
-        return FileMessage("ファイルを開けません: " + path);
+        return FileMessage(Phrase{MessageCode::FileCannotOpen, {path}});
     }
     char chunk[1 << 16];
     std::size_t got = 0;
@@ -547,7 +522,7 @@ std::optional<Message> ReadModelFile(ModelState& model, const std::string& path)
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);  // closed before the model is touched
     if (failed) {
-        return FileMessage("ファイルを読めません: " + path);
+        return FileMessage(Phrase{MessageCode::FileCannotRead, {path}});
     }
     return ParseModelFile(model, text, path);
 }

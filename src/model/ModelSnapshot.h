@@ -1,54 +1,73 @@
 #pragma once
 // A frozen copy of the model as the user sees it, for undo and for telling whether the model
-// changed since it was saved. The large arrays are held by shared pointers: a snapshot taken
-// against the previous one shares every array that did not change, so a cell edit costs its
-// cell and node-activity arrays, not the whole mesh.
-//
-// What a snapshot leaves out is the state of the window rather than the model: the click
-// mode and a pick in progress, the run and recording flags, which map is chosen, the place of
-// the origin and the derived view (which every redraw refines), the file path, and the
-// solver's work arrays (re-created by every analysis).
+// changed since it was saved: the model's parts (ModelState::ModelParts), not the window's
+// (view, click state, run and file flags, solver work arrays). The large arrays that each
+// part names (Part::Arrays()) are held by shared pointers: a snapshot taken against the
+// previous one shares every array that did not change, so a cell edit costs its cell and
+// node-activity arrays, not the whole mesh.
 #include <cstddef>
 #include <memory>
+#include <tuple>
 
 #include "model/ModelState.h"
 
 namespace vost {
 
+namespace snapshot_detail {
+template <class M>
+struct MemberOf;
+template <class A, class P>
+struct MemberOf<A P::*> {
+    using Array = A;
+};
+template <class Members>
+struct SharedOf;
+template <class... M>
+struct SharedOf<std::tuple<M...>> {
+    using type = std::tuple<std::shared_ptr<const typename MemberOf<M>::Array>...>;
+};
+// One shared array for each array that the part names.
+template <class P>
+using SharedArrays = typename SharedOf<decltype(P::Arrays())>::type;
+template <class Parts>
+struct AllShared;
+template <class... P>
+struct AllShared<std::tuple<P...>> {
+    using type = std::tuple<SharedArrays<P>...>;
+};
+using Arrays = AllShared<ModelState::ModelParts>::type;
+}  // namespace snapshot_detail
+
 class ModelSnapshot {
   public:
+    using Parts = ModelState::ModelParts;
+
     // The model as it is; arrays equal to those of `previous` are shared with it. A domain
     // corner that is waiting for its second click does not count yet. The arrays are lent
     // out of `model` for the copy of the small fields and are back when this returns.
     static std::shared_ptr<const ModelSnapshot> Capture(ModelState& model,
                                                         const ModelSnapshot* previous = nullptr);
 
-    // Puts the snapshot's fields into `model`; what the snapshot leaves out stays, except
-    // that a pick in progress is abandoned (clickStage 0).
+    // Puts the snapshot's parts into `model`; the window's parts stay, except that a pick in
+    // progress is abandoned (clickStage 0).
     void RestoreInto(ModelState& model) const;
 
-    // Every field the snapshot holds is the same (bit for bit for the real arrays).
+    // Every part the snapshot holds is the same (bit for bit for the arrays).
     bool SameAs(const ModelSnapshot& other) const;
-    // The fields a model file stores are the same (the origin, which every redraw refines,
-    // aside).
+    // The parts a model file stores (ModelDesign and ModelMesh) are the same; the origin, a
+    // part of the view, aside.
     bool SameStoredModel(const ModelSnapshot& other) const;
 
     // Bytes held by the arrays this snapshot does not share with `previous` (all of them
     // without one), and by its own record.
     std::size_t BytesBeyond(const ModelSnapshot* previous) const;
 
-    const ModelState& fields() const { return fields_; }
-
   private:
-    template <class T>
-    using Shared = std::shared_ptr<const T>;
-    template <class Visit>
-    static void VisitArrays(Visit&& visit);
+    template <class P>
+    bool SamePart(const ModelSnapshot& other) const;
 
-    ModelState fields_;  // every field; the shared arrays and the solver arrays empty
-    Shared<Array2<Integer>> cellState_, cellUnheld_, elementNode_, nodeFix_, nodeDof_, elementDof_;
-    Shared<Array2<Double>> cellPotential_, cellStress_, nodeXY_, nodeLoad_, nodeDisp_;
-    Shared<Array1<Integer>> nodeActive_;
+    Parts parts_;                     // the large arrays empty
+    snapshot_detail::Arrays arrays_;  // per part, in the order of its Arrays()
 };
 
 }  // namespace vost

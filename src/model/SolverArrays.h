@@ -51,4 +51,12 @@ struct SolverArrays {
     bool operator==(const SolverArrays&) const = default;
 };
 
+// The solver's part of the model record, owned by fea/: only an analysis writes it. It stays
+// out of undo and the model file; the kept analysis names it by its stamp.
+struct SolverWork {
+    SolverArrays system;
+
+    bool operator==(const SolverWork&) const = default;
+};
+
 }  // namespace vost

@@ -2,8 +2,6 @@
 
 #include <atomic>
 
-#include "optimize/SameBits.h"
-
 namespace vost {
 
 namespace {
@@ -28,19 +26,15 @@ void AnalysisReuse::SetEnabled(bool on) {
 }
 
 AnalysisReuse::Inputs AnalysisReuse::InputsOf(const ModelState& m) {
-    return Inputs{m.rowCount,     m.colCount,  m.nodeCount,    m.elementCount, m.elementSize,
-                  m.youngModulus, m.thickness, m.poissonRatio, m.cellState,    m.nodeActive,
-                  m.nodeFix,      m.nodeLoad,  m.elementNode,  m.nodeXY};
+    return Inputs{Part<ModelDesign>(m), Part<ModelMesh>(m), m.nodeActive};
 }
 
+// Whole parts, the arrays bit for bit. The design holds more than the analysis reads (the
+// parameters, the domain's corners, the drawing's width): a change there costs a solve, and
+// every edit of them drops what is kept anyway.
 bool AnalysisReuse::SameInputs(const Inputs& k, const ModelState& m) {
-    return k.rowCount == m.rowCount && k.colCount == m.colCount && k.nodeCount == m.nodeCount &&
-           k.elementCount == m.elementCount && SameBits(k.elementSize, m.elementSize) &&
-           SameBits(k.youngModulus, m.youngModulus) && SameBits(k.thickness, m.thickness) &&
-           SameBits(k.poissonRatio, m.poissonRatio) && SameBits(k.cellState, m.cellState) &&
-           SameBits(k.nodeActive, m.nodeActive) && SameBits(k.nodeFix, m.nodeFix) &&
-           SameBits(k.nodeLoad, m.nodeLoad) && SameBits(k.elementNode, m.elementNode) &&
-           SameBits(k.nodeXY, m.nodeXY);
+    return k.design == Part<ModelDesign>(m) && k.mesh == Part<ModelMesh>(m) &&
+           k.nodeActive == m.nodeActive;
 }
 
 void AnalysisReuse::Keep(ModelState& m, const AnalysisOutcome& outcome) {
@@ -50,9 +44,8 @@ void AnalysisReuse::Keep(ModelState& m, const AnalysisOutcome& outcome) {
     // The system arrays are the largest result and only an analysis writes them: they stay in
     // the model, named by the stamp, instead of being copied at every solve.
     m.system.stamp = NewStamp();
-    kept_ = Kept{InputsOf(m), Results{m.elementStiffness, m.dofCount, m.nodeDof, m.elementDof,
-                                      m.nodeDisp, m.cellStress, m.cellUnheld, m.stressMax,
-                                      m.stressMin, m.stressAvg, m.volume, m.system.stamp, outcome}};
+    kept_ = Kept{InputsOf(m), Results{Part<ModelNumbering>(m), Part<AnalysisResults>(m),
+                                      m.system.stamp, outcome}};
 }
 
 std::optional<AnalysisOutcome> AnalysisReuse::Reuse(ModelState& m) {
@@ -61,17 +54,8 @@ std::optional<AnalysisOutcome> AnalysisReuse::Reuse(ModelState& m) {
         return std::nullopt;
     }
     const Results& r = kept_->results;
-    m.elementStiffness = r.elementStiffness;
-    m.dofCount = r.dofCount;
-    m.nodeDof = r.nodeDof;
-    m.elementDof = r.elementDof;
-    m.nodeDisp = r.nodeDisp;
-    m.cellStress = r.cellStress;
-    m.cellUnheld = r.cellUnheld;
-    m.stressMax = r.stressMax;
-    m.stressMin = r.stressMin;
-    m.stressAvg = r.stressAvg;
-    m.volume = r.volume;
+    Part<ModelNumbering>(m) = r.numbering;
+    Part<AnalysisResults>(m) = r.results;
     return r.outcome;
 }
 

@@ -34,24 +34,15 @@ class AnalysisReuse {
     std::optional<AnalysisOutcome> Reuse(ModelState& model);
 
   private:
+    // The analysis reads the design, the mesh and the node activity.
     struct Inputs {
-        Integer rowCount = 0, colCount = 0, nodeCount = 0, elementCount = 0;
-        Single elementSize = 0;
-        Double youngModulus = 0, thickness = 0, poissonRatio = 0;
-        Array2<Integer> cellState;
+        ModelDesign design;
+        ModelMesh mesh;
         Array1<Integer> nodeActive;
-        Array2<Integer> nodeFix;
-        Array2<Double> nodeLoad;
-        Array2<Integer> elementNode;
-        Array2<Double> nodeXY;
     };
     struct Results {
-        std::array<std::array<Double, 8>, 8> elementStiffness{};
-        Integer dofCount = 0;
-        Array2<Integer> nodeDof, elementDof;
-        Array2<Double> nodeDisp, cellStress;
-        Array2<Flag> cellUnheld;
-        Double stressMax = 0, stressMin = 0, stressAvg = 0, volume = 0;
+        ModelNumbering numbering;
+        AnalysisResults results;
         std::uint64_t systemStamp = 0;
         AnalysisOutcome outcome;
     };

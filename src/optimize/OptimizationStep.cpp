@@ -2,9 +2,9 @@
 
 #include "fea/ActiveMesh.h"
 #include "model/NumberText.h"
+#include "model/SameBits.h"
 #include "model/VectorState.h"
 #include "optimize/PotentialRule.h"
-#include "optimize/SameBits.h"
 
 namespace vost {
 

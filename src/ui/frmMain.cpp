@@ -183,7 +183,6 @@ void frmMain::Form_Load() {
     SetStatusText(WidthStatusText(model_));
     tmrOpt_->stop();
     tmrOpt_->setInterval(0);
-    MakeColorTable(model_);
     SetResultMenusEnabled(false);
     // The start is what the first undo entry goes back to, and counts as saved.
     committed_ = CurrentState(ModelSnapshot::Capture(model_));
@@ -313,7 +312,7 @@ void frmMain::DrawNeuronMap() {
 }
 
 void frmMain::DrawColorBar(const QString& caption) {
-    ::vost::DrawColorBar(model_, colorBarSurface(), caption.toStdString());
+    ::vost::DrawColorBar(colorBarSurface(), caption.toStdString());
     picColorBar_->update();
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 using drawing::DrawFailure;
 
-Rgb TableColor(const ModelState& m, int k) {
-    const auto& entry = m.colorTable.at(static_cast<std::size_t>(k));
+Rgb TableColor(int k) {
+    const auto& entry = kColorTable.at(static_cast<std::size_t>(k));
     return Rgb{entry[0], entry[1], entry[2]};
 }
 
@@ -42,34 +42,21 @@ void DrawValueCell(const ModelState& m, DrawingSurface& canvas,
     if (k == 0) {
         throw DrawFailure("セルの値が数ではありません。");
     }
-    const Rgb color = TableColor(m, k);
+    const Rgb color = TableColor(k);
     canvas.SetForeColor(color);
     drawing::DrawCellBox(m, canvas, r, c, color);
 }
 
 }  // namespace
 
-void MakeColorTable(ModelState& m) {
-    for (int k = 1; k <= 8; ++k) {
-        m.colorTable[static_cast<std::size_t>(k)] = {
-            0, static_cast<Integer>(255 - 3 * (k - 9) * (k - 9)),
-            static_cast<Integer>(255 - 3 * k * k)};
-    }
-    for (int k = 9; k <= 16; ++k) {
-        m.colorTable[static_cast<std::size_t>(k)] = {
-            static_cast<Integer>(255 - 3 * (k - 17) * (k - 17)),
-            static_cast<Integer>(255 - 3 * (k - 8) * (k - 8)), 0};
-    }
-}
-
-void DrawColorBar(const ModelState& m, DrawingSurface& colorBar, const std::string& caption) {
+void DrawColorBar(DrawingSurface& colorBar, const std::string& caption) {
     colorBar.Clear();
     colorBar.SetScale(-0.5F, 17, 5, -1);
     colorBar.MoveTo(0, 16.8F);
     colorBar.SetForeColor(PaletteColor(1));
     colorBar.Print(caption);
     for (int k = 1; k <= 16; ++k) {
-        const Rgb color = TableColor(m, k);
+        const Rgb color = TableColor(k);
         colorBar.SetForeColor(color);
         const auto top = static_cast<Single>(k);
         colorBar.FilledBox(0, top - 1, 1.5F, top, color);
@@ -109,7 +96,7 @@ std::optional<Message> DrawStressMap(ModelState& m, DrawingSurface& canvas,
             throw DrawFailure("応力の最大値または最小値が有限の値ではありません。");
         }
         canvas.SetBackColor(PaletteColor(15));
-        DrawColorBar(m, colorBar, "stress(MPa)");
+        DrawColorBar(colorBar, "stress(MPa)");
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, max, min);
         for (int r = 1; r <= m.rowCount; ++r) {
@@ -147,7 +134,7 @@ std::optional<Message> DrawNeuronMap(ModelState& m, DrawingSurface& canvas,
             throw DrawFailure("ポテンシャルの値が有限ではありません。");
         }
         canvas.SetBackColor(PaletteColor(15));
-        DrawColorBar(m, colorBar, "Potential");
+        DrawColorBar(colorBar, "Potential");
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, pMax, pMin);
         for (int r = 1; r <= m.rowCount; ++r) {

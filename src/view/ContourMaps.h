@@ -1,6 +1,7 @@
 #pragma once
 // Cell-by-cell contour maps with a 16-colour scale from blue through green to red.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,11 +11,24 @@
 
 namespace vost {
 
-// Fills colorTable 1..16: blue (0, 63, 252) through green to red (252, 63, 0).
-void MakeColorTable(ModelState& model);
+// Colours 1..16 of the contour scale (row 0 unused), red, green, blue: blue (0, 63, 252)
+// through green to red (252, 63, 0).
+using ColorTable = std::array<std::array<Integer, 3>, 17>;
+inline constexpr ColorTable kColorTable = [] {
+    ColorTable table{};
+    for (int k = 1; k <= 8; ++k) {
+        table[static_cast<std::size_t>(k)] = {0, static_cast<Integer>(255 - 3 * (k - 9) * (k - 9)),
+                                              static_cast<Integer>(255 - 3 * k * k)};
+    }
+    for (int k = 9; k <= 16; ++k) {
+        table[static_cast<std::size_t>(k)] = {static_cast<Integer>(255 - 3 * (k - 17) * (k - 17)),
+                                              static_cast<Integer>(255 - 3 * (k - 8) * (k - 8)), 0};
+    }
+    return table;
+}();
 
 // Clears the colour bar and draws its 16 bands with the caption above them.
-void DrawColorBar(const ModelState& model, DrawingSurface& colorBar, const std::string& caption);
+void DrawColorBar(DrawingSurface& colorBar, const std::string& caption);
 
 // The 16 level values in single precision: step = (max - min) / 15 in double kept as Single,
 // level(k) = k * step + min kept as Single for k = 0..14, level(15) = max.

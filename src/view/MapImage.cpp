@@ -6,6 +6,7 @@
 
 #include "model/NumberText.h"
 #include "view/ContourMaps.h"
+#include "view/ImageFile.h"
 #include "view/MapSvg.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
@@ -50,7 +51,6 @@ std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
     QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
     RefreshView(model, canvas, layout.canvasWidth, layout.canvasHeight);
-    MakeColorTable(model);
     const auto failure = kind == MapKind::Potential
                              ? DrawNeuronMap(model, canvas, colorBar, model.cellPotential)
                              : DrawStressMap(model, canvas, colorBar, model.stressMax,
@@ -58,11 +58,13 @@ std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
     if (failure) {
         return "cannot draw the map: " + failure->text;
     }
-    if (!svg && !canvas.SavePng(QString::fromStdString(imagePath))) {
-        return "cannot write " + imagePath;
+    if (!svg) {
+        if (auto failure = WriteImageFile(canvas.image(), imagePath)) {
+            return failure;
+        }
     }
-    if (!colorBarPath.empty() && !colorBar.SavePng(QString::fromStdString(colorBarPath))) {
-        return "cannot write " + colorBarPath;
+    if (!colorBarPath.empty()) {
+        return WriteImageFile(colorBar.image(), colorBarPath);
     }
     return std::nullopt;
 }

@@ -34,7 +34,6 @@ std::optional<Message> FormatMapSvg(ModelState& model, Integer imageMode, MapPic
         PainterSurface colorBar(painter,
                                 QRectF(size.canvasWidth, 0, size.colorBarWidth, size.canvasHeight));
         ApplyViewScale(model, canvas);
-        MakeColorTable(model);
         failure = potential ? DrawNeuronMap(model, canvas, colorBar, model.cellPotential)
                             : DrawStressMap(model, canvas, colorBar, model.stressMax,
                                             model.stressMin, model.cellStress);

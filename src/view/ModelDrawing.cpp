@@ -285,7 +285,7 @@ std::optional<Message> picCanvasClear(ModelState& m, DrawingSurface& canvas,
                                       DrawingSurface& colorBar) {
     m.ClearModelData();
     auto failure = DrawCanvas(m, canvas);
-    DrawColorBar(m, colorBar, "stress(MPa)");
+    DrawColorBar(colorBar, "stress(MPa)");
     return failure;
 }
 

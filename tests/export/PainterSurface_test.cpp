@@ -34,7 +34,6 @@ TEST(PainterSurface, StressMapCellsHaveTheColoursOfTheImageSurface) {
     constexpr int kWidth = 300, kHeight = 240, kBar = 60;
     QImageSurface canvas(kWidth, kHeight), bar(kBar, kHeight);
     RefreshView(m, canvas, kWidth * kUnitsPerPixel, kHeight * kUnitsPerPixel);
-    MakeColorTable(m);
     ASSERT_FALSE(DrawStressMap(m, canvas, bar, m.stressMax, m.stressMin, m.cellStress));
 
     QImage painted(kWidth, kHeight, QImage::Format_RGB32);

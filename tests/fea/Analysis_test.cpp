@@ -145,7 +145,7 @@ TEST(RunAnalysis, ConvergedWithALooseUnloadedPartIsUnreliable) {
     EXPECT_TRUE(outcome.converged) << "residual " << outcome.residual;
     EXPECT_EQ(outcome.unheldCells, 1);
     EXPECT_FALSE(outcome.reliable());
-    EXPECT_EQ(outcome.message(), Warning(UnheldCellsText(1)));
+    EXPECT_EQ(outcome.message(), Warning(UnheldCellsPhrase(1)));
     EXPECT_EQ(m.cellUnheld(3, 4), kTrue);
     EXPECT_EQ(m.cellUnheld(2, 3), kFalse);
 }

@@ -133,14 +133,15 @@ TEST_F(ModelFileTest, WorkedExampleReadsBackWithTheStoredMeshAndNoResults) {
     EXPECT_EQ(m.cellStress.hi2(), 3);
     EXPECT_EQ(m.cellPotential(1, 2), 0);
     EXPECT_EQ(m.nodeDisp.hi1(), 6);
-    // What the file does not hold keeps its value.
+    // The old model's results, equation count and steps go with it.
+    EXPECT_EQ(m.stepCount, 0);
+    EXPECT_EQ(m.volume, 0);
+    EXPECT_EQ(m.stressMax, 0);
+    EXPECT_EQ(m.dofCount, 0);
+    // What is not the model keeps its value.
     EXPECT_EQ(m.mouseMode, mode::kLoad);
-    EXPECT_EQ(m.stepCount, 7);
     EXPECT_EQ(m.loadX, 3);
     EXPECT_EQ(m.imageMode, 2);
-    EXPECT_EQ(m.volume, 123);
-    EXPECT_EQ(m.stressMax, 9);
-    EXPECT_EQ(m.dofCount, 5);
 }
 
 TEST_F(ModelFileTest, EveryNumberAndEveryCellStateSurvivesASaveAndRead) {

@@ -7,8 +7,8 @@
 
 #include "fea/ActiveMesh.h"
 #include "model/ModelFile.h"
+#include "model/SameBits.h"
 #include "optimize/OptimizationStep.h"
-#include "optimize/SameBits.h"
 
 namespace vost {
 namespace {

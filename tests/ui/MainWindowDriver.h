@@ -254,9 +254,9 @@ inline QImage ReferenceMap(frmMain& window, Integer imageMode) {
     return canvas.image();
 }
 
-inline bool IsTableColor(const ModelState& model, const QColor& color) {
+inline bool IsTableColor(const QColor& color) {
     for (int k = 1; k <= 16; ++k) {
-        const auto& rgb = model.colorTable[static_cast<std::size_t>(k)];
+        const auto& rgb = kColorTable[static_cast<std::size_t>(k)];
         if (color == QColor(rgb[0], rgb[1], rgb[2])) {
             return true;
         }

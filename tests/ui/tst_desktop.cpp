@@ -594,7 +594,6 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         ModelState expected;
         QVERIFY(!ReadModelFile(expected, kExample.toStdString()));
         ActivateNodes(expected);  // as the window's redraw does
-        MakeColorTable(expected);
         CompareModels(driver->model(), expected);
         QCOMPARE(driver->model().modelFilePath, kExample.toStdString());
         QCOMPARE(window().windowTitle(), QString::fromUtf8(kOpenedTitle));

@@ -196,8 +196,8 @@ void TestMain::typicalUseEndToEnd() {
 
     // The stress map: cells in colours of the scale, the held end more stressed than the tip,
     // white around the structure.
-    QVERIFY(IsTableColor(m, driver->CanvasColor(50, 350)));
-    QVERIFY(IsTableColor(m, driver->CanvasColor(650, 350)));
+    QVERIFY(IsTableColor(driver->CanvasColor(50, 350)));
+    QVERIFY(IsTableColor(driver->CanvasColor(650, 350)));
     QVERIFY(driver->CanvasColor(50, 350) != driver->CanvasColor(650, 350));
     QCOMPARE(driver->CanvasColor(-300, -300), kWhite);
     QVERIFY(m.cellStress(4, 1) > m.cellStress(4, 7));
@@ -412,7 +412,7 @@ void TestMain::unheldStructureIsDrawnThenWarned() {
     QCOMPARE(capture->messages[0].title, std::string("警告"));
     QCOMPARE(capture->messages[0].text, NotConvergedText());
     // The map was drawn and the volume shown before the warning.
-    QVERIFY(IsTableColor(driver->model(), driver->CanvasColor(450, 250)));
+    QVERIFY(IsTableColor(driver->CanvasColor(450, 250)));
     QCOMPARE(driver->StatusText(), QStringLiteral("  Volume = 3.20E+05mm^3"));
     QVERIFY(driver->action("mnuOptimization")->isEnabled());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);

@@ -63,7 +63,6 @@ void Adopt(MainWindowDriver& driver, ModelState built) {
     built.originY = view.originY;
     built.originRatioX = view.originRatioX;
     built.originRatioY = view.originRatioY;
-    built.colorTable = view.colorTable;
     driver.model() = std::move(built);
     driver.window->DrawCanvas();
 }
@@ -489,7 +488,7 @@ class TestOptimization : public QObject {
         else
             QCOMPARE(warning.text, NotConvergedText());
         QVERIFY(driver.StatusText().startsWith(QStringLiteral("  Volume = ")));
-        QVERIFY(IsTableColor(driver.model(), driver.CanvasColor(heldCell.x(), heldCell.y())));
+        QVERIFY(IsTableColor(driver.CanvasColor(heldCell.x(), heldCell.y())));
         if (unheld > 0) {
             QVERIFY(IsMark(driver.CanvasColor(looseCell.x(), looseCell.y())));
         } else {

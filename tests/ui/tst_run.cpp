@@ -13,9 +13,9 @@
 #include <string>
 
 #include "UnreliableModels.h"
+#include "model/SameBits.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
-#include "optimize/SameBits.h"
 #include "ui/ConvergenceChart.h"
 #include "ui/MainWindowDriver.h"
 #include "ui/frmConvergence.h"
@@ -305,7 +305,6 @@ void TestRun::chartGrowsDuringARunAndMarksUnreliableSteps() {
     built.areaWidth = view.areaWidth;
     built.originRatioX = view.originRatioX;
     built.originRatioY = view.originRatioY;
-    built.colorTable = view.colorTable;
     driver->model() = std::move(built);
     driver->window->RefreshView();
     driver->window->DrawCanvas();

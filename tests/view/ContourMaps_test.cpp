@@ -18,20 +18,18 @@ using testing::Call;
 using testing::Op;
 using testing::RecordingSurface;
 
-Rgb Table(const ModelState& m, int k) {
-    const auto& e = m.colorTable[static_cast<std::size_t>(k)];
+Rgb Table(int k) {
+    const auto& e = kColorTable[static_cast<std::size_t>(k)];
     return Rgb{e[0], e[1], e[2]};
 }
 
-TEST(MakeColorTable, RunsFromBlueThroughGreenToRed) {
-    ModelState m;
-    MakeColorTable(m);
+TEST(ColorTable, RunsFromBlueThroughGreenToRed) {
     const Rgb expected[16] = {{0, 63, 252},  {0, 108, 243}, {0, 147, 228}, {0, 180, 207},
                               {0, 207, 180}, {0, 228, 147}, {0, 243, 108}, {0, 252, 63},
                               {63, 252, 0},  {108, 243, 0}, {147, 228, 0}, {180, 207, 0},
                               {207, 180, 0}, {228, 147, 0}, {243, 108, 0}, {252, 63, 0}};
     for (int k = 1; k <= 16; ++k) {
-        EXPECT_EQ(Table(m, k), expected[k - 1]) << k;
+        EXPECT_EQ(Table(k), expected[k - 1]) << k;
     }
 }
 
@@ -109,7 +107,7 @@ class ContourMapTest : public ::testing::Test {
 };
 
 TEST_F(ContourMapTest, ColorBarHasSixteenOutlinedBandsUnderItsCaption) {
-    DrawColorBar(m, colorBar, "stress(MPa)");
+    DrawColorBar(colorBar, "stress(MPa)");
     ASSERT_GE(colorBar.calls.size(), 2U);
     EXPECT_EQ(colorBar.calls[0].op, Op::Clear);
     const Call& scale = colorBar.calls[1];
@@ -130,7 +128,7 @@ TEST_F(ContourMapTest, ColorBarHasSixteenOutlinedBandsUnderItsCaption) {
     ASSERT_EQ(outlines.size(), 16U);
     for (int k = 1; k <= 16; ++k) {
         const Call& band = bands[static_cast<std::size_t>(k - 1)];
-        EXPECT_EQ(band.color, Table(m, k));
+        EXPECT_EQ(band.color, Table(k));
         EXPECT_FLOAT_EQ(band.x1, 0);
         EXPECT_FLOAT_EQ(band.y1, static_cast<Single>(k - 1));
         EXPECT_FLOAT_EQ(band.x2, 1.5F);
@@ -168,13 +166,13 @@ TEST_F(ContourMapTest, OnlyTheLeastStressedCellsAreBlue) {
     m.stressMax = 150;
     m.stressMin = 0;
     StressMap();
-    const std::vector<Rgb> expected = {Table(m, 1), Table(m, 2),  Table(m, 3),
-                                       Table(m, 9), Table(m, 16), Table(m, 16)};
+    const std::vector<Rgb> expected = {Table(1), Table(2),  Table(3),
+                                       Table(9), Table(16), Table(16)};
     EXPECT_EQ(CellColors(), expected);
     // the canvas foreground follows each cell's colour
-    EXPECT_NE(canvas.First(
-                  [&](const Call& c) { return c.op == Op::ForeColor && c.color == Table(m, 9); }),
-              -1);
+    EXPECT_NE(
+        canvas.First([&](const Call& c) { return c.op == Op::ForeColor && c.color == Table(9); }),
+        -1);
 }
 
 TEST_F(ContourMapTest, EqualMaxAndMinMakeEverythingBlue) {
@@ -182,7 +180,7 @@ TEST_F(ContourMapTest, EqualMaxAndMinMakeEverythingBlue) {
     m.stressMax = m.stressMin = 7.25;
     StressMap();
     for (const Rgb& color : CellColors()) {
-        EXPECT_EQ(color, Table(m, 1));
+        EXPECT_EQ(color, Table(1));
     }
     const auto labels = Labels();
     ASSERT_EQ(labels.size(), 17U);
@@ -235,7 +233,7 @@ TEST_F(ContourMapTest, FreshPotentialMapIsBlueEverywhere) {
     const auto colors = CellColors();
     ASSERT_EQ(colors.size(), 6U);  // every cell, whatever its state
     for (const Rgb& color : colors) {
-        EXPECT_EQ(color, Table(m, 1));
+        EXPECT_EQ(color, Table(1));
     }
     const auto labels = Labels();
     ASSERT_EQ(labels.size(), 17U);
@@ -259,8 +257,8 @@ TEST_F(ContourMapTest, PotentialRangeAlwaysIncludesZero) {
     EXPECT_EQ(labels[1], "0.00E+00");
     EXPECT_EQ(labels[16], "1.00E+01");
     // 2 lies above level(2) = 1.333 and on or below level(3) = 2: colour 4
-    EXPECT_EQ(CellColors().front(), Table(m, 4));
-    EXPECT_EQ(CellColors().back(), Table(m, 16));
+    EXPECT_EQ(CellColors().front(), Table(4));
+    EXPECT_EQ(CellColors().back(), Table(16));
 }
 
 TEST_F(ContourMapTest, NegativePotentialsWidenTheRangeDownwards) {
@@ -268,8 +266,8 @@ TEST_F(ContourMapTest, NegativePotentialsWidenTheRangeDownwards) {
     NeuronMap();
     EXPECT_EQ(Labels()[1], "-1.50E+01");
     EXPECT_EQ(Labels()[16], "0.00E+00");
-    EXPECT_EQ(CellColors().front(), Table(m, 1));
-    EXPECT_EQ(CellColors().back(), Table(m, 16));
+    EXPECT_EQ(CellColors().front(), Table(1));
+    EXPECT_EQ(CellColors().back(), Table(16));
 }
 
 TEST_F(ContourMapTest, StaleStressGridOfAnEarlierDomainIsRefused) {

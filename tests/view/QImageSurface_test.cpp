@@ -124,8 +124,7 @@ TEST(QImageSurface, TextIsPrintedBelowAndRightOfThePosition) {
     QImageSurface s(97, 372);
     s.SetBackColor(PaletteColor(15));
     ModelState m;
-    MakeColorTable(m);
-    DrawColorBar(m, s, "stress(MPa)");
+    DrawColorBar(s, "stress(MPa)");
     // the caption's top-left corner is at (0, 16.8): pixels around (9..90, 4..16)
     int ink = 0;
     for (int v = 0; v < 20; ++v) {

@@ -19,7 +19,6 @@ inline void FirstLayoutView(ModelState& m, DrawingSurface& canvas) {
 inline ModelState ViewModel(DrawingSurface& canvas, Single x1 = 0, Single y1 = 0, Single x2 = 0,
                             Single y2 = 0) {
     ModelState m;
-    MakeColorTable(m);
     FirstLayoutView(m, canvas);
     if (x1 != x2 && y1 != y2) {
         m.domainXMin = x1;

@@ -12,8 +12,6 @@ inline constexpr int kExitAnalysisFailed = 1;  // an analysis or a step could no
 inline constexpr int kExitUsage = 2;           // bad arguments, or a file not read or written
 inline constexpr int kExitNotStable = 3;       // --until-stable, and the run ended otherwise
 
-std::string Usage();
-
 // Runs the command line (without the program name). `progress` is true when standard error
 // is a terminal: a progress bar is drawn there while the steps run.
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

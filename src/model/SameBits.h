@@ -1,7 +1,9 @@
 #pragma once
-// Equality to the last bit of whole arrays: the same index ranges and the same bytes, so that
-// -0 and +0 differ (as what follows from them may) and a NaN equals the same NaN.
+// Equality to the last bit: -0 and +0 differ (as what follows from them may) and a NaN equals
+// the same NaN. Whole arrays compare so by their own operator== (same index ranges, same
+// bytes); a single real, or a fixed array of them, by its bytes.
 #include <cstring>
+#include <type_traits>
 
 #include "model/IndexedArray.h"
 
@@ -9,8 +11,7 @@ namespace vost {
 
 template <class T>
 bool SameBits(const Array1<T>& a, const Array1<T>& b) {
-    return a.lo() == b.lo() && a.hi() == b.hi() &&
-           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    return a == b;
 }
 
 template <class T>
@@ -20,11 +21,11 @@ bool SameShape(const Array2<T>& a, const Array2<T>& b) {
 
 template <class T>
 bool SameBits(const Array2<T>& a, const Array2<T>& b) {
-    return SameShape(a, b) &&
-           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+    return a == b;
 }
 
 template <class T>
+requires std::is_trivially_copyable_v<T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }

@@ -1,0 +1,316 @@
+#include "model/MessageCatalog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
+namespace vost {
+
+namespace {
+
+struct Entry {
+    MessageCode code;
+    std::string_view id;
+    std::string_view japanese;
+    std::string_view english;
+};
+
+using C = MessageCode;
+
+// One row per code, in the order of the enumeration (checked below).
+constexpr Entry kEntries[] = {
+    {C::Verbatim, "verbatim", "{0}", "{0}"},
+
+    {C::TitleWarning, "title.warning", "警告", "Warning"},
+    {C::TitleModelFile, "title.model_file", "データ読込", "Model file"},
+    {C::TitleDrawing, "title.drawing", "描画中", "Drawing"},
+
+    {C::ReviewModel, "general.review_model", "モデルを再検討してください。",
+     "Please review the model."},
+    {C::IndexOutOfRange, "general.index_out_of_range", "配列の範囲外を参照しました。",
+     "An array was accessed outside its range."},
+    {C::OutOfMemory, "general.out_of_memory", "メモリが不足しています。", "Not enough memory."},
+    {C::UnexpectedFailure, "general.unexpected_failure", "処理を続けられませんでした。({0})",
+     "The operation could not be continued. ({0})"},
+
+    {C::FileOpenError, "model_file.open_error",
+     "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。",
+     "An error occurred with the file.\nPlease choose a file."},
+    {C::FileMissing, "model_file.missing", "ファイルがありません: {0}",
+     "The file does not exist: {0}"},
+    {C::FileNotRegular, "model_file.not_a_file", "ファイルではありません: {0}",
+     "This is not a file: {0}"},
+    {C::FileCannotOpen, "model_file.cannot_open", "ファイルを開けません: {0}",
+     "The file cannot be opened: {0}"},
+    {C::FileCannotRead, "model_file.cannot_read", "ファイルを読めません: {0}",
+     "The file cannot be read: {0}"},
+    {C::FileOutOfMemory, "model_file.out_of_memory", "メモリが足りません。", "Not enough memory."},
+    {C::FileWriteIncomplete, "model_file.write_incomplete",
+     "ファイルへの書き込みが途中で失敗しました。このファイルは不完全です。"
+     "モデルはそのままですので、もう一度保存してください: {0}",
+     "Writing the file failed part-way; the file is incomplete. The model is unchanged: "
+     "please save it again: {0}"},
+    {C::FileEndsInRecord, "model_file.ends_in_record",
+     "ファイルが第{0}レコードの途中で終わっています。",
+     "The file ends in the middle of record {0}."},
+    {C::FileEmptyValue, "model_file.empty_value",
+     "第{0}レコード ({1}行目) に値がありません (コンマが続いています)。",
+     "Record {0} (line {1}) has an empty value (two commas in a row)."},
+    {C::FileNotNumber, "model_file.not_a_number",
+     "第{0}レコード ({1}行目)の値 \"{2}\" は数値ではありません。",
+     "Record {0} (line {1}): the value \"{2}\" is not a number."},
+    {C::FileIntegerRange, "model_file.integer_range",
+     "第{0}レコード ({1}行目)の値 {2} は整数の範囲 (-32768..32767) を超えています。",
+     "Record {0} (line {1}): the value {2} is outside the integer range (-32768..32767)."},
+    {C::FileSingleRange, "model_file.single_range",
+     "第{0}レコード ({1}行目)の値 {2} は単精度の実数の範囲を超えています。",
+     "Record {0} (line {1}): the value {2} is outside the single-precision range."},
+    {C::FileDoubleRange, "model_file.double_range",
+     "第{0}レコード ({1}行目)の値 {2} は倍精度の実数の範囲を超えています。",
+     "Record {0} (line {1}): the value {2} is outside the double-precision range."},
+    {C::FileWidthNotPositive, "model_file.width_not_positive",
+     "第{0}レコード ({1}行目): 表示幅 (areaWidth) が正ではありません。",
+     "Record {0} (line {1}): the view width (areaWidth) is not positive."},
+    {C::FileElementSizeNotPositive, "model_file.element_size_not_positive",
+     "第{0}レコード ({1}行目): 要素サイズ (elementSize) が正ではありません。",
+     "Record {0} (line {1}): the element size (elementSize) is not positive."},
+    {C::FileElementSizeTooSmall, "model_file.element_size_too_small",
+     "第{0}レコード ({1}行目): 要素サイズ (elementSize) {2} が小さすぎます。",
+     "Record {0} (line {1}): the element size (elementSize) {2} is too small."},
+    {C::FileCountsMismatch, "model_file.counts_mismatch",
+     "行数 {0}、列数 {1} に対して節点数 {2}、要素数 {3} が合いません "
+     "(節点数 = (列数 + 1) × (行数 + 1)、要素数 = 行数 × 列数)。",
+     "The node count {2} and element count {3} do not fit {0} rows and {1} columns "
+     "(nodes = (columns + 1) × (rows + 1), elements = rows × columns)."},
+    {C::FileCellState, "model_file.cell_state",
+     "第{0}レコード ({1}行目): セルの状態 {2} は 0, 1, 2, -3 のいずれでもありません。",
+     "Record {0} (line {1}): the cell state {2} is none of 0, 1, 2, -3."},
+    {C::FileNodeNumberRange, "model_file.node_number_range",
+     "第{0}レコード ({1}行目): 要素 {2} の節点番号 {3} が 1..{4} の範囲外です。",
+     "Record {0} (line {1}): node number {3} of element {2} is outside 1..{4}."},
+    {C::FileElementNotGridCell, "model_file.element_not_grid_cell",
+     "第{0}レコード ({1}行目): 要素 {2} の節点 {3} は格子のセルの角 {4} と合いません。",
+     "Record {0} (line {1}): the nodes {3} of element {2} are not the corners {4} of its grid "
+     "cell."},
+    {C::FileNodeNumberOrder, "model_file.node_number_order",
+     "第{0}レコード ({1}行目): 番号 {2} は {3} であるはずです。",
+     "Record {0} (line {1}): the number {2} should be {3}."},
+    {C::FileNodeNotGridPoint, "model_file.node_coordinate_range",
+     "第{0}レコード ({1}行目): 節点 {2} の座標 {3} は表示できる範囲を超えています。",
+     "Record {0} (line {1}): the coordinate {3} of node {2} is beyond the range that can be "
+     "shown."},
+    {C::FileNonFiniteModel, "model_file.non_finite_model",
+     "有限でない数値を含むモデルは保存できません。",
+     "A model that holds a number that is not finite cannot be saved."},
+    {C::FileArraysMismatch, "model_file.arrays_mismatch",
+     "モデルの配列の大きさが行数・列数・節点数・要素数と合いません。",
+     "The sizes of the model's arrays do not fit its rows, columns, nodes and elements."},
+
+    {C::ReplaceNotRegular, "file.not_a_file", "ファイルではありません: {0}",
+     "This is not a file: {0}"},
+    {C::ReplaceLinkLoop, "file.link_loop", "シンボリックリンクをたどれません (循環しています): {0}",
+     "The symbolic link cannot be followed (it loops): {0}"},
+    {C::ReplaceWriteProtected, "file.write_protected",
+     "ファイルに書き込めません (書き込み禁止): {0}",
+     "The file cannot be written (write-protected): {0}"},
+    {C::ReplaceCannotCreate, "file.cannot_create", "ファイルを作成できません: {0}",
+     "The file cannot be created: {0}"},
+    {C::ReplaceFailed, "file.not_written", "ファイルを書き込めませんでした: {0}",
+     "The file could not be written: {0}"},
+
+    {C::AnalysisNoEquations, "analysis.no_equations",
+     "解析できません。材料のある要素に、拘束されていない節点方向がありません。"
+     "要素を追加するか、拘束を見直してください。",
+     "Cannot analyse: the elements with material have no free node direction. Add elements "
+     "or review the supports."},
+    {C::AnalysisNoLoad, "analysis.no_load",
+     "解析できません。拘束されていない節点方向に荷重がありません。"
+     "材料のある要素の節点に荷重を設定してください。",
+     "Cannot analyse: there is no load on a free node direction. Put a load on a node of an "
+     "element with material."},
+    {C::AnalysisBadMaterial, "analysis.bad_material",
+     "解析できません。材料定数が使えない値です。"
+     "ヤング率と板厚は正の値、ポアソン比は-1より大きく1より小さい値にしてください。",
+     "Cannot analyse: the material constants cannot be used. Young's modulus and thickness "
+     "must be positive, Poisson's ratio greater than -1 and less than 1."},
+    {C::AnalysisBadElementSize, "analysis.bad_element_size",
+     "解析できません。要素サイズが正の値ではありません。要素サイズを正の値にしてください。",
+     "Cannot analyse: the element size is not positive. Make the element size positive."},
+    {C::AnalysisElementSizeTooSmall, "analysis.element_size_too_small",
+     "解析できません。要素サイズが小さすぎます。要素サイズを大きくしてください。",
+     "Cannot analyse: the element size is too small. Make the element size larger."},
+    {C::AnalysisTooManyEquations, "analysis.too_many_equations",
+     "解析できません。方程式の数が32757を超えます。"
+     "要素を減らすか、拘束する節点方向を増やしてください。",
+     "Cannot analyse: there are more than 32757 equations. Use fewer elements or support more "
+     "node directions."},
+    {C::AnalysisSolverBreakdown, "analysis.solver_breakdown",
+     "解析できません。連立方程式の反復計算が破綻しました。"
+     "構造が剛体移動しないように拘束されているか確認してください。",
+     "Cannot analyse: the iterative solution of the equations broke down. Check that the "
+     "supports keep the structure from moving as a rigid body."},
+    {C::AnalysisNonFiniteResult, "analysis.non_finite_result",
+     "解析できません。変位または応力が有限の値になりませんでした。"
+     "拘束と荷重の値を見直してください。",
+     "Cannot analyse: a displacement or stress is not finite. Review the supports and the "
+     "loads."},
+    {C::AnalysisBadLoad, "analysis.bad_load",
+     "解析できません。荷重の値が大きすぎるか、数値ではありません。荷重の値を見直してください。",
+     "Cannot analyse: a load is too large or not a number. Review the loads."},
+    {C::AnalysisInconsistentModel, "analysis.inconsistent_model",
+     "解析できません。モデルの節点・要素のデータが整合していません。"
+     "設計領域を作り直すか、モデルを読み込み直してください。",
+     "Cannot analyse: the model's node and element data do not fit together. Create the "
+     "design domain again or read the model again."},
+    {C::AnalysisMaterialOutOfRange, "analysis.material_out_of_range",
+     "解析できません。ヤング率または板厚の値が計算で扱える範囲を超えています。"
+     "材料定数の単位と値を見直してください。",
+     "Cannot analyse: Young's modulus or the thickness is outside the range the computation "
+     "can handle. Review the units and values of the material constants."},
+    {C::AnalysisLoadOutOfRange, "analysis.load_out_of_range",
+     "解析できません。荷重の値が計算で扱える範囲を超えています。荷重の単位と値を見直してください。",
+     "Cannot analyse: the loads are outside the range the computation can handle. Review the "
+     "units and values of the loads."},
+    {C::AnalysisNotConverged, "analysis.not_converged",
+     "解析の反復計算が収束しませんでした。結果は信頼できません。\n"
+     "構造が剛体移動しないように拘束されているか、"
+     "角の節点だけでつながった部分がないか確認してください。",
+     "The iterative solution did not converge. The results cannot be trusted.\nCheck that the "
+     "supports keep the structure from moving as a rigid body, and that no part hangs on by a "
+     "corner node only."},
+    {C::AnalysisUnheldCells, "analysis.unheld_cells",
+     "どの拘束にもつながっていない要素が {0} 個あります (図に×印で示します)。"
+     "角の節点だけでつながった部分も、つながっていないものとして数えます。"
+     "これらの要素の結果は信頼できません。",
+     "{0} elements are not connected to any support (marked with × in the picture). Parts "
+     "that hang on by a corner node only count as not connected. The results of these "
+     "elements cannot be trusted."},
+};
+
+constexpr std::size_t kCodeCount = std::size(kEntries);
+
+constexpr bool InEnumerationOrder() {
+    for (std::size_t i = 0; i < kCodeCount; ++i) {
+        if (static_cast<std::size_t>(kEntries[i].code) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InEnumerationOrder(), "the catalog rows follow the order of MessageCode");
+static_assert(static_cast<std::size_t>(MessageCode::AnalysisUnheldCells) + 1 == kCodeCount,
+              "every MessageCode has its row");
+
+const Entry& EntryOf(MessageCode code) {
+    const auto index = static_cast<std::size_t>(code);
+    return index < kCodeCount ? kEntries[index] : kEntries[0];
+}
+
+// The length of the UTF-8 sequence of a printable character at text[i], 0 when the bytes
+// there are not one (control character, stray or overlong byte, surrogate, beyond U+10FFFF).
+std::size_t PrintableSequence(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+    }
+    std::size_t length = 0;
+    char32_t point = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        point = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        point = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        point = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        point = (point << 6) | (byte(i + k) & 0x3Fu);
+    }
+    const bool overlong = (length == 3 && point < 0x800) || (length == 4 && point < 0x10000);
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    const bool control = point >= 0x80 && point <= 0x9F;
+    return overlong || surrogate || control || point > 0x10FFFF ? 0 : length;
+}
+
+}  // namespace
+
+std::string_view CodeId(MessageCode code) {
+    return EntryOf(code).id;
+}
+
+std::string_view Template(MessageCode code, Language language) {
+    const Entry& entry = EntryOf(code);
+    return language == Language::English ? entry.english : entry.japanese;
+}
+
+int ValueCount(MessageCode code) {
+    int count = 0;
+    const std::string_view text = EntryOf(code).japanese;
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] == '{' && text[i + 2] == '}' && text[i + 1] >= '0' && text[i + 1] <= '9') {
+            count = std::max(count, text[i + 1] - '0' + 1);
+        }
+    }
+    return count;
+}
+
+std::string Render(const Phrase& phrase, Language language) {
+    const std::string_view text = Template(phrase.code, language);
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool placeholder = text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' &&
+                                 text[i + 1] >= '0' && text[i + 1] <= '9';
+        if (!placeholder) {
+            out += text[i];
+            continue;
+        }
+        const auto k = static_cast<std::size_t>(text[i + 1] - '0');
+        if (k < phrase.values.size()) {
+            out += phrase.code == MessageCode::Verbatim ? phrase.values[k]
+                                                        : PrintableText(phrase.values[k]);
+        }
+        i += 2;
+    }
+    return out;
+}
+
+std::string PrintableText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = PrintableSequence(text, i); length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
+        out += escape;
+        ++i;
+    }
+    return out;
+}
+
+std::vector<MessageCode> AllMessageCodes() {
+    std::vector<MessageCode> codes;
+    codes.reserve(kCodeCount);
+    for (const Entry& entry : kEntries) {
+        codes.push_back(entry.code);
+    }
+    return codes;
+}
+
+}  // namespace vost

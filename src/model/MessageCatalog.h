@@ -1,0 +1,110 @@
+#pragma once
+// Every text the program shows to a user, by code. The core says what happened as a code and
+// its values (a Phrase); this catalog alone turns that into words, in Japanese (the texts the
+// window has always shown) or in English. A value is inserted where its template says {0},
+// {1}, ...; values that hold bytes which are not printable UTF-8 text are shown as escapes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vost {
+
+enum class Language { Japanese, English };
+
+// The codes. Their ids (CodeId) are stable and meant for programs (Python exceptions, logs);
+// the enumerators may be reordered freely.
+enum class MessageCode : std::uint16_t {
+    // A text that has no code of its own: its one value is shown as it is in both languages.
+    Verbatim,
+
+    // titles
+    TitleWarning,
+    TitleModelFile,
+    TitleDrawing,
+
+    // general
+    ReviewModel,
+    IndexOutOfRange,
+    OutOfMemory,
+    UnexpectedFailure,
+
+    // reading and writing the model file
+    FileOpenError,
+    FileMissing,
+    FileNotRegular,
+    FileCannotOpen,
+    FileCannotRead,
+    FileOutOfMemory,
+    FileWriteIncomplete,
+    FileEndsInRecord,
+    FileEmptyValue,
+    FileNotNumber,
+    FileIntegerRange,
+    FileSingleRange,
+    FileDoubleRange,
+    FileWidthNotPositive,
+    FileElementSizeNotPositive,
+    FileElementSizeTooSmall,
+    FileCountsMismatch,
+    FileCellState,
+    FileNodeNumberRange,
+    FileElementNotGridCell,
+    FileNodeNumberOrder,
+    FileNodeNotGridPoint,
+    FileNonFiniteModel,
+    FileArraysMismatch,
+
+    // replacing a file
+    ReplaceNotRegular,
+    ReplaceLinkLoop,
+    ReplaceWriteProtected,
+    ReplaceCannotCreate,
+    ReplaceFailed,
+
+    // the analysis
+    AnalysisNoEquations,
+    AnalysisNoLoad,
+    AnalysisBadMaterial,
+    AnalysisBadElementSize,
+    AnalysisElementSizeTooSmall,
+    AnalysisTooManyEquations,
+    AnalysisSolverBreakdown,
+    AnalysisNonFiniteResult,
+    AnalysisBadLoad,
+    AnalysisInconsistentModel,
+    AnalysisMaterialOutOfRange,
+    AnalysisLoadOutOfRange,
+    AnalysisNotConverged,
+    AnalysisUnheldCells,
+};
+
+// A code and the values its template takes.
+struct Phrase {
+    MessageCode code = MessageCode::Verbatim;
+    std::vector<std::string> values;
+    bool operator==(const Phrase&) const = default;
+};
+
+// The stable id of a code, e.g. "analysis.no_load".
+std::string_view CodeId(MessageCode code);
+
+// The template of a code in a language, with {0}, {1}, ... for its values.
+std::string_view Template(MessageCode code, Language language);
+
+// The number of values the code's template takes.
+int ValueCount(MessageCode code);
+
+// The phrase in words. A Verbatim phrase gives its value unchanged; every other value is shown
+// through PrintableText.
+std::string Render(const Phrase& phrase, Language language);
+
+// The text with every byte that is not part of printable UTF-8 text (control characters, NUL,
+// invalid sequences) written as \xNN, so that a message shows what a file holds and is never
+// cut at a NUL.
+std::string PrintableText(std::string_view text);
+
+// Every code, for tests that check the catalog as a whole.
+std::vector<MessageCode> AllMessageCodes();
+
+}  // namespace vost
