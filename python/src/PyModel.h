@@ -124,6 +124,8 @@ class PyModel {
 
     std::shared_ptr<ModelState> state_;
     Outcome StepOnce(StepOutcome& raw);
+    // The outcome of a step as the module gives it; a completed one means results exist.
+    Outcome Describe(const StepOutcome& o);
 
     std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();
 
