@@ -75,6 +75,7 @@ enum class MessageCode : std::uint16_t {
     SeriesCannotWrite,
     SeriesCannotMake,
     SeriesUnderNotFolder,
+    SeriesCannotRemove,
     OutputOverModel,
     OutputSameFile,
     OutputInSeries,
@@ -95,6 +96,7 @@ enum class MessageCode : std::uint16_t {
     ArgumentColorbarKind,
     ArgumentColorbarAlone,
     ArgumentEveryAlone,
+    ArgumentVtuAsciiAlone,
     ArgumentTwoModels,
     ArgumentNoModel,
 
