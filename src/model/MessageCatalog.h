@@ -95,6 +95,14 @@ enum class MessageCode : std::uint16_t {
     ArgumentEveryAlone,
     ArgumentTwoModels,
     ArgumentNoModel,
+    // values the Python module's setters refuse before storing them, and its steps
+    InputNotANumber,
+    InputYoungModulusNotPositive,
+    InputThicknessNotPositive,
+    InputPoissonRatioRange,
+    InputTargetNotPositive,
+    InputEpsilonNotWhole,
+    StepNeedsAnalysis,
 
     // the analysis
     AnalysisNoEquations,
