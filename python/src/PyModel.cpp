@@ -9,7 +9,6 @@
 #include "export/DxfFile.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
-#include "fea/ActiveMesh.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/InputValues.h"
@@ -109,7 +108,6 @@ PyModel PyModel::Read(const std::string& path) {
     if (auto failure = ReadModelFile(*m.state_, path)) {
         throw ModelFileFailure{*failure};
     }
-    ActivateNodes(*m.state_);  // what the redraw after reading a model does in the window
     return m;
 }
 
@@ -225,9 +223,6 @@ void PyModel::RequireDomain() const {
 void PyModel::AfterEdit(const ClickResult& result) {
     reuse_->Forget();
     Refuse(result.message);
-    if (result.redraw) {
-        ActivateNodes(*state_);
-    }
 }
 
 void PyModel::SetView(double width, double elementSize) {

@@ -12,7 +12,6 @@
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
 #include "export/VtuSeries.h"
-#include "fea/ActiveMesh.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
 #include "optimize/ConvergenceHistory.h"
@@ -71,13 +70,6 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << failure->text << "\n";
         return kExitUsage;
     }
-    try {
-        ActivateNodes(m);  // what the redraw after reading a model does in the window
-    } catch (const IndexError&) {
-        err << "vost-batch: the model's node numbers do not match its arrays\n";
-        return kExitUsage;
-    }
-
     AnalysisReuse reuse;
     reuse.SetEnabled(o.reuse);
     const auto command = RunAnalysisCommand(m, &reuse);

@@ -54,19 +54,14 @@ std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
                          o.colorbar);
 }
 
-// The model file the window would save after reading the model, drawing it at its first
-// size and running the same steps: the drawn grid gives the origin ratios that the file
-// stores, so they are taken from a drawing of that size (on a copy, so that the image
-// written later is drawn from the ratios as read).
+// The model file the window would save after reading the model, laying its view out at the
+// first size and running the same steps: the layout gives the origin ratios that the file
+// stores (on a copy, so that the image written later is drawn from the ratios as read).
 std::optional<Message> SaveAsTheWindowDoes(const ModelState& m, const std::string& path) {
     ModelState shown = m;
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
     RefreshView(shown, canvas, layout.canvasWidth, layout.canvasHeight);
-    if (DrawCanvas(shown, canvas)) {
-        shown.originRatioX = m.originRatioX;  // not drawable: the window keeps them too
-        shown.originRatioY = m.originRatioY;
-    }
     return WriteModelFile(shown, path);
 }
 
