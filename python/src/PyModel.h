@@ -107,7 +107,7 @@ class PyModel {
 
   private:
     void RequireDomain() const;
-    // What the redraw after an editing click does first: the active nodes.
+    // After an editing click: the kept analysis is dropped and a refusal raised.
     void AfterEdit(const ClickResult& result);
 
     std::shared_ptr<ModelState> state_;

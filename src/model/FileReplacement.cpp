@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -22,8 +23,9 @@ std::string TemporaryPathFor(const std::string& path) {
     return path + ".saving-" + std::to_string(stamp);
 }
 
-// The bytes written before the first failure; all of them on success.
-std::size_t WriteAll(int fd, const std::string& text) {
+// The bytes written before the first failure; all of them on success. A write that makes
+// no progress without an error is taken as a full device.
+std::size_t WriteAll(int fd, const std::string& text, int& error) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -31,11 +33,28 @@ std::size_t WriteAll(int fd, const std::string& text) {
             continue;
         }
         if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
     return done;
+}
+
+// Adds the outcome of one system call; keeps the errno of the first that failed.
+bool Check(bool ok, bool succeeded, int& error) {
+    if (!succeeded && ok) {
+        error = errno;
+    }
+    return ok && succeeded;
+}
+
+ReplaceResult Failed(ReplaceFailure failure, int error, bool inPlace = false) {
+    ReplaceResult result;
+    result.failure = failure;
+    result.error = error;
+    result.inPlace = inPlace;
+    return result;
 }
 
 // Owner and group as the old file had them, where the user may set them (the group alone
@@ -51,24 +70,23 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
     }
 }
 
-// Overwrites the file from its start and cuts it to the new length. The old blocks are
-// reused, so a full disk stops this only where the new text is longer than the old.
+// Cuts the file to nothing, then writes it from its start. Cut first, a write that fails
+// part-way leaves the start of the new text, which a reader can tell from a whole file,
+// never the new text followed by the rest of the old one.
 ReplaceResult WriteInPlace(const std::string& target, const std::string& text) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        return Failed(ReplaceFailure::NotWritten, errno, true);
+    }
+    int error = 0;
+    bool ok = WriteAll(fd, text, error) == text.size();
+    ok = Check(ok, ::fsync(fd) == 0, error);
+    ok = Check(ok, ::close(fd) == 0, error);
+    if (!ok) {
+        return Failed(ReplaceFailure::LeftIncomplete, error, true);
+    }
     ReplaceResult result;
     result.inPlace = true;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.failure = ReplaceFailure::NotWritten;
-        return result;
-    }
-    const std::size_t written = WriteAll(fd, text);
-    bool ok = written == text.size();
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        result.failure = written == 0 ? ReplaceFailure::NotWritten : ReplaceFailure::LeftIncomplete;
-    }
     return result;
 }
 
@@ -91,24 +109,20 @@ std::optional<std::string> FollowLinks(const std::string& path) {
 }
 
 ReplaceResult ReplaceFileContents(const std::string& path, const std::string& text) {
-    ReplaceResult result;
     const auto target = FollowLinks(path);
     if (!target) {
-        result.failure = ReplaceFailure::LinkLoop;
-        return result;
+        return Failed(ReplaceFailure::LinkLoop, ELOOP);
     }
     struct stat old {};
     const bool exists = ::stat(target->c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        result.failure = ReplaceFailure::NotAFile;
-        return result;
+        return Failed(ReplaceFailure::NotAFile, S_ISDIR(old.st_mode) ? EISDIR : 0);
     }
     if (exists) {
         // A write-protected file stays protected: the rename below would bypass that.
         const int probe = ::open(target->c_str(), O_WRONLY | O_CLOEXEC);
         if (probe < 0) {
-            result.failure = ReplaceFailure::WriteProtected;
-            return result;
+            return Failed(ReplaceFailure::WriteProtected, errno);
         }
         ::close(probe);
     }
@@ -119,20 +133,37 @@ ReplaceResult ReplaceFileContents(const std::string& path, const std::string& te
         if (exists) {
             return WriteInPlace(*target, text);
         }
-        result.failure = ReplaceFailure::CannotCreate;
-        return result;
+        return Failed(ReplaceFailure::CannotCreate, errno);
     }
-    bool ok = WriteAll(fd, text) == text.size();
+    int error = 0;
+    bool ok = WriteAll(fd, text, error) == text.size();
     if (ok && exists) {
         KeepOwnerAndMode(fd, old);
     }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target->c_str()) == 0;
+    ok = Check(ok, ::close(fd) == 0, error);
+    if (ok) {
+        ok = Check(ok, ::rename(temporary.c_str(), target->c_str()) == 0, error);
+    }
     if (!ok) {
         ::unlink(temporary.c_str());
-        result.failure = ReplaceFailure::NotWritten;
+        return Failed(ReplaceFailure::NotWritten, error);
     }
-    return result;
+    return ReplaceResult{};
+}
+
+std::string ReplaceFailureReason(const ReplaceResult& result) {
+    if (result.failure == ReplaceFailure::NotAFile && result.error == 0) {
+        return "not a regular file";
+    }
+    return std::strerror(result.error != 0 ? result.error : EIO);
+}
+
+std::string ReplaceFailureLine(const std::string& path, const ReplaceResult& result) {
+    std::string line = "cannot write " + path + ": " + ReplaceFailureReason(result);
+    if (result.failure == ReplaceFailure::LeftIncomplete) {
+        line += " (written in place: the file is incomplete)";
+    }
+    return line;
 }
 
 Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path) {

@@ -4,8 +4,9 @@
 // permissions and, where the user may keep them, its owner and group. The text goes to a
 // temporary file beside the target that is renamed over it once complete, so a failure
 // leaves the old file as it was. When the folder refuses the temporary file but the file
-// itself is writable, the file is overwritten in place instead; a failure then is reported
-// as having left the file incomplete. POSIX.
+// itself is writable, the file is cut to nothing and written in place instead; a failure
+// then is reported as having left the file incomplete (a prefix of the new text, never new
+// text followed by old). POSIX.
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@ enum class ReplaceFailure {
 struct ReplaceResult {
     std::optional<ReplaceFailure> failure;
     bool inPlace = false;  // written over the file itself, not by rename
+    int error = 0;         // the errno of the call that failed, 0 when none
 };
 
 // The file that `path` names once symbolic links are followed (a dangling link gives the
@@ -33,6 +35,13 @@ std::optional<std::string> FollowLinks(const std::string& path);
 
 // Writes `text` as the whole content of the file `path` names.
 ReplaceResult ReplaceFileContents(const std::string& path, const std::string& text);
+
+// The system's reason for a failure, as strerror gives it ("No space left on device"); a
+// device or folder in the path's place gives "not a regular file" or "Is a directory".
+std::string ReplaceFailureReason(const ReplaceResult& result);
+
+// "cannot write PATH: REASON", and for a failed write in place what is left of the file.
+std::string ReplaceFailureLine(const std::string& path, const ReplaceResult& result);
 
 // The line that tells why `path` was not written; the caller says what a LeftIncomplete
 // file means for it (this gives the line of NotWritten for it).

@@ -1,17 +1,19 @@
 #include "ui/ConvergenceChart.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+
+#include "model/FileReplacement.h"
 
 namespace vost {
 
@@ -242,16 +244,29 @@ std::optional<Message> ConvergenceChart::Save(const QString& path) {
     if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg")) {
         return Warning("グラフは PNG または SVG で保存します。\n" + path.toStdString());
     }
+    const auto picture = Picture(suffix);
+    if (!picture) {
+        return Warning("グラフのファイルを書き込めません。\n" + path.toStdString());
+    }
+    // Written as the model file is: a failed write keeps the old file, a link stays a link.
+    const ReplaceResult result = ReplaceFileContents(path.toStdString(), picture->toStdString());
+    if (result.failure) {
+        return Warning("グラフのファイルを書き込めません。\n" + path.toStdString() + " (" +
+                       ReplaceFailureReason(result) + ")");
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ConvergenceChart::Picture(const QString& suffix) {
     // The chart laid out at the view's size, also when the view was never shown.
     const QSize size = this->size();
     chart()->resize(QSizeF(size));
     scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(size)));
     const QRectF area(QPointF(0, 0), QSizeF(size));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return Warning("グラフのファイルを作成できません。\n" + path.toStdString());
-    }
+    QByteArray bytes;
+    QBuffer file(&bytes);
+    file.open(QIODevice::WriteOnly);
     bool written = false;
     if (suffix == QStringLiteral("png")) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -276,10 +291,10 @@ std::optional<Message> ConvergenceChart::Save(const QString& path) {
             written = painter.end();
         }
     }
-    if (!written || !file.commit()) {
-        return Warning("グラフのファイルを書き込めません。\n" + path.toStdString());
+    if (!written) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return bytes;
 }
 
 }  // namespace vost

@@ -2,6 +2,7 @@
 // The convergence chart: volume (right axis) and the largest, mean and smallest stress (left
 // axis) against the step, unreliable steps marked. Drawn with Qt Charts; the window's chart
 // window and vost-batch --plot use it alike.
+#include <QByteArray>
 #include <QChartView>
 #include <QString>
 #include <optional>
@@ -29,8 +30,12 @@ class ConvergenceChart : public QChartView {
     // Series of one kind (0 volume, 1 max, 2 avg, 3 min, 4 unreliable) for tests.
     QList<QPointF> SeriesPoints(int kind) const;
 
-    // PNG or SVG by the extension, at the chart's present size. A failure leaves no file.
+    // PNG or SVG by the extension, at the chart's present size, written over the file as the
+    // model file is (ReplaceFileContents). A failure keeps the old file.
     std::optional<Message> Save(const QString& path);
+    // The chart drawn at the view's size as a PNG ("png") or SVG ("svg") file's bytes;
+    // nullopt when it could not be drawn.
+    std::optional<QByteArray> Picture(const QString& suffix);
 
   private:
     void StartRun();

@@ -6,6 +6,7 @@
 
 #include "model/NumberText.h"
 #include "view/ContourMaps.h"
+#include "view/ImageFile.h"
 #include "view/MapSvg.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
@@ -59,11 +60,13 @@ std::optional<std::string> WriteMapImage(const ModelState& drawn, MapKind kind,
     if (failure) {
         return "cannot draw the map: " + failure->text;
     }
-    if (!svg && !canvas.SavePng(QString::fromStdString(imagePath))) {
-        return "cannot write " + imagePath;
+    if (!svg) {
+        if (auto failure = WriteImageFile(canvas.image(), imagePath)) {
+            return failure;
+        }
     }
-    if (!colorBarPath.empty() && !colorBar.SavePng(QString::fromStdString(colorBarPath))) {
-        return "cannot write " + colorBarPath;
+    if (!colorBarPath.empty()) {
+        return WriteImageFile(colorBar.image(), colorBarPath);
     }
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The stress or potential map on a canvas of the main window's first layout, written as PNG
-// or, when the file name ends in .svg, as SVG with its colour bar (a colour-bar file is PNG
-// either way): what vost-batch --image writes and the Python module's write_image.
+// The stress or potential map on a canvas of the main window's first layout, written in the
+// raster format of the file name's extension (WriteImageFile: PNG, JPEG, BMP, ...) or, when
+// it ends in .svg, as SVG with its colour bar (a colour-bar file is a raster picture either
+// way): what vost-batch --image writes and the Python module's write_image. Every file goes
+// through ReplaceFileContents, so a failed write keeps the old file.
 #include <optional>
 #include <string>
 

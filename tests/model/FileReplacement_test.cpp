@@ -188,5 +188,44 @@ TEST_F(FileReplacementTest, FailedWriteInPlaceSaysTheFileIsIncomplete) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The file is cut before it is written in place: a write stopped by the size limit leaves
+// the start of the new text, never new text followed by the tail of the old one, and the
+// result carries the system's reason.
+TEST_F(FileReplacementTest, FailedWriteInPlaceLeavesNoOldTail) {
+    const fs::path file = Path(std::string(250, 'm'));
+    Spit(file, std::string(10000, 'o'));
+    EXPECT_EXIT(
+        {
+            LimitFileSize(4096);
+            const ReplaceResult result = ReplaceFileContents(file.string(), std::string(8000, 'n'));
+            const bool ok = result.failure == ReplaceFailure::LeftIncomplete && result.inPlace &&
+                            ReplaceFailureReason(result) == "File too large" &&
+                            Slurp(file) == std::string(4096, 'n');
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A failed replacement says why in the system's words, and the old file stays.
+TEST_F(FileReplacementTest, FailureCarriesTheSystemsReason) {
+    Spit(Path("old.txt"), "old");
+    EXPECT_EXIT(
+        {
+            LimitFileSize(4096);
+            const ReplaceResult full =
+                ReplaceFileContents(Path("old.txt").string(), std::string(8000, 'n'));
+            const ReplaceResult missing =
+                ReplaceFileContents(Path("no/such/file.txt").string(), "x");
+            const ReplaceResult folder = ReplaceFileContents(dir_.string(), "x");
+            const bool ok = full.failure == ReplaceFailure::NotWritten &&
+                            ReplaceFailureReason(full) == "File too large" &&
+                            Slurp(Path("old.txt")) == "old" &&
+                            ReplaceFailureReason(missing) == "No such file or directory" &&
+                            ReplaceFailureReason(folder) == "Is a directory";
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace vost

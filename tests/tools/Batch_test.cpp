@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "UnreliableModels.h"
 #include "model/ModelFile.h"
 #include "view/UnheldMarks.h"
+#include "vost/Version.h"
 
 namespace vost {
 namespace {
@@ -76,10 +78,13 @@ class BatchTest : public ::testing::Test {
     void SetUp() override { dir_ = testing::FreshTestDirectory("vost-batch"); }
     void TearDown() override { fs::remove_all(dir_); }
 
-    RunResult Batch(const std::vector<std::string>& args) const {
+    // `limit`: a shell's file size limit (ulimit -f, in blocks) for the run.
+    RunResult Batch(const std::vector<std::string>& args, const std::string& limit = {}) const {
         // As from cron or a container: no runtime folder for Qt, no platform chosen.
-        std::string command =
-            std::string("env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM '") + VOST_BATCH + "'";
+        // In the test's folder, so that a relative model name is found there.
+        std::string command = "cd '" + dir_.string() + "' && ";
+        command += limit.empty() ? std::string() : "ulimit -f " + limit + "; ";
+        command += std::string("env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM '") + VOST_BATCH + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }
@@ -242,19 +247,61 @@ INSTANTIATE_TEST_SUITE_P(
                                      unreliable::kLooseBlockCells}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BatchTest, HelpPrintsTheUsage) {
+// The help lists every option within 80 columns, in the layout help2man reads; --version
+// prints the name and the version on one line.
+TEST_F(BatchTest, HelpListsEveryOptionAndVersionNamesIt) {
     const RunResult run = Batch({"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.rfind("usage: vost-batch MODEL.model", 0), 0u);
+    EXPECT_EQ(run.out.rfind("Usage: vost-batch [OPTION]... MODEL.model\n", 0), 0u);
+    for (const auto& line : Lines(run.out)) {
+        EXPECT_LE(line.size(), 80u) << line;
+    }
+    for (const char* item : {"\n  --steps N ",
+                             "\n  --until-stable K ",
+                             "\n  --no-reuse ",
+                             "\n  --history FILE ",
+                             "\n  --nodes FILE ",
+                             "\n  --cells FILE ",
+                             "\n  --image FILE ",
+                             "\n  --map stress|potential",
+                             "\n  --colorbar FILE ",
+                             "\n  --save FILE ",
+                             "\n  --plot FILE ",
+                             "\n  --vtu FILE ",
+                             "\n  --vtu-series DIR ",
+                             "\n  --every K ",
+                             "\n  --dxf FILE ",
+                             "\n  --svg FILE ",
+                             "\n  -h, --help ",
+                             "\n  --version ",
+                             "unheld=U:",
+                             "\nExit status:\n"}) {
+        EXPECT_NE(run.out.find(item), std::string::npos) << item;
+    }
+    const RunResult version = Batch({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("vost-batch ") + kVersion + "\n");
+}
+
+// "--steps=3" is "--steps 3"; after "--" the model file may begin with a dash.
+TEST_F(BatchTest, ValuesAfterAnEqualsSignAndModelAfterTwoDashes) {
+    fs::copy_file(Data("worked-example.model"), Path("-m.model"));
+    const RunResult run = Batch({"--steps=2", "--nodes=n.csv", "--", "-m.model"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 4u);
+    EXPECT_TRUE(fs::exists(Path("n.csv")));
 }
 
 // Exit 1: the model was read but an analysis could not be completed; the reason and where.
+// Without a completed analysis nothing is written; after one, the outputs hold the last
+// completed step and standard error says which.
 struct FailureCase {
     const char* name;
     const char* file;
     const char* where;
     const char* reason;
     std::size_t linesOut;
+    const char* held;  // nullptr: no outputs
 };
 
 class AnalysisFailureTest : public BatchTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -265,18 +312,51 @@ TEST_P(AnalysisFailureTest, ExitsWithOneAndTheReason) {
     EXPECT_NE(run.err.find(GetParam().where), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
     EXPECT_EQ(Lines(run.out).size(), GetParam().linesOut);
-    EXPECT_FALSE(fs::exists(Path("n.csv")));
+    EXPECT_EQ(fs::exists(Path("n.csv")), GetParam().held != nullptr);
+    if (GetParam().held != nullptr) {
+        EXPECT_NE(run.err.find(std::string("the outputs hold ") + GetParam().held),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+// The step that removes every cell fails; what is written is the analysis before it: the
+// cells as they were read, the series with that one file, the model as it was.
+TEST_F(BatchTest, FailedStepWritesTheLastCompletedResults) {
+    const std::string model = Data("collapsing.model");
+    const RunResult run =
+        Batch({model, "--steps", "3", "--cells", Path("c.csv"), "--save", Path("s.model"),
+               "--vtu-series", Path("series"), "--image", Path("map.png"), "--vtu", Path("r.vtu")});
+    ASSERT_EQ(run.status, 1) << run.err;
+    ModelState read, saved;
+    ASSERT_FALSE(ReadModelFile(read, model).has_value());
+    ASSERT_FALSE(ReadModelFile(saved, Path("s.model")).has_value());
+    const auto cells = Lines(Slurp(Path("c.csv")));
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(read.rowCount * read.colCount + 1));
+    for (std::size_t k = 1; k < cells.size(); ++k) {
+        int row = 0, col = 0, state = 0;
+        ASSERT_EQ(std::sscanf(cells[k].c_str(), "%d,%d,%d", &row, &col, &state), 3);
+        EXPECT_EQ(state, read.cellState(row, col)) << cells[k];
+        EXPECT_EQ(saved.cellState(row, col), read.cellState(row, col)) << cells[k];
+    }
+    EXPECT_TRUE(fs::exists(Path("series/step-00000.vtu")));
+    EXPECT_FALSE(fs::exists(Path("series/step-00001.vtu")));
+    EXPECT_EQ(PngSize(Path("map.png")).first, 442);
+    EXPECT_TRUE(fs::exists(Path("r.vtu")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, AnalysisFailureTest,
-    ::testing::Values(FailureCase{"NoLoad", "no-load.model", "step 0", "荷重", 0},
-                      FailureCase{"LambdaZero", "lambda-zero.model", "refused", "Lambda", 0},
-                      FailureCase{"EveryCellRemovedInTheFirstStep", "collapsing.model",
-                                  "optimisation step 0", "解析できません", 1}),
+    ::testing::Values(
+        FailureCase{"NoLoad", "no-load.model", "step 0", "荷重", 0, nullptr},
+        FailureCase{"LambdaZero", "lambda-zero.model", "refused", "Lambda", 0, nullptr},
+        FailureCase{"EveryCellRemovedInTheFirstStep", "collapsing.model", "optimisation step 0",
+                    "解析できません", 1, "the analysis (step 0)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Exit 2: arguments, or a file that cannot be read or written.
+// Exit 2 before any work: arguments, a model file that cannot be read, or an output that
+// cannot be written or would write over the model or another output. An argument error is
+// one line that points to --help.
 struct UsageCase {
     const char* name;
     std::vector<std::string> args;  // "@" stands for the worked example, "%" for the temp dir
@@ -295,42 +375,179 @@ TEST_P(UsageErrorTest, ExitsWithTwoAndTheReason) {
         }
         args.push_back(a);
     }
+    std::string reason = GetParam().reason;
+    for (auto at = reason.find('%'); at != std::string::npos; at = reason.find('%', at)) {
+        reason.replace(at, 1, Path(""));
+    }
     const RunResult run = Batch(args);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find(GetParam().reason), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");  // refused before the analysis
+    const auto lines = Lines(run.err);
+    if (run.err.find("(see vost-batch --help)") != std::string::npos) {
+        EXPECT_EQ(lines.size(), 1u) << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, UsageErrorTest,
     ::testing::Values(
-        UsageCase{"NoArguments", {}, "no model file"},
-        UsageCase{"UnknownOption", {"@", "--fast"}, "unknown option --fast"},
+        UsageCase{"NoArguments", {}, "no model file given (see vost-batch --help)"},
+        UsageCase{"UnknownOption", {"@", "--fast"}, "unknown option --fast (see"},
+        UsageCase{"UnknownSingleDashOption", {"@", "-fast"}, "unknown option --fast (see"},
         UsageCase{"TwoModels", {"@", "@"}, "only one model file"},
         UsageCase{"StepsNotANumber", {"@", "--steps", "ten"}, "--steps"},
         UsageCase{"NegativeSteps", {"@", "--steps", "-1"}, "--steps"},
-        UsageCase{"StepsBeyondTheCounter", {"@", "--steps", "32768"}, "0..32767"},
-        UsageCase{"StepsWithoutValue", {"@", "--steps"}, "needs a value"},
+        UsageCase{"StepsBeyondTheCounter", {"@", "--steps=32768"}, "0..32767"},
+        UsageCase{"StepsWithoutValue", {"@", "--steps"}, "missing value after '--steps'"},
+        UsageCase{"RepeatedOption", {"@", "--steps", "1", "--steps=2"}, "--steps is given more"},
+        UsageCase{"RepeatedFlag", {"@", "--no-reuse", "--no-reuse"}, "--no-reuse is given more"},
         UsageCase{"UnknownMap", {"@", "--map", "strain"}, "stress or potential"},
         UsageCase{"UntilStableZero", {"@", "--until-stable", "0"}, "1..32767"},
         UsageCase{"UntilStableNotANumber", {"@", "--until-stable", "x"}, "--until-stable"},
         UsageCase{"PlotNeitherPngNorSvg", {"@", "--plot", "%chart.jpg"}, "FILE.png or FILE.svg"},
-        UsageCase{"PlotNotWritable", {"@", "--plot", "%no/such/chart.png"}, "chart"},
+        UsageCase{"ImageOfNoKnownFormat", {"@", "--image", "%map.pdf"}, "--image writes"},
+        UsageCase{"ImageWithoutExtension", {"@", "--image", "/dev/full"}, "--image writes"},
+        UsageCase{"ColorbarAsSvg",
+                  {"@", "--image", "%m.svg", "--colorbar", "%b.svg"},
+                  "--colorbar writes"},
+        UsageCase{"ValueIsAnOption",
+                  {"@", "--cells", "--nodes", "%n.csv"},
+                  "--cells needs a file name, not '--nodes'"},
+        UsageCase{"EmptyFileName", {"@", "--nodes", ""}, "--nodes needs a file name"},
+        UsageCase{"SaveWithoutValue", {"@", "--save"}, "missing value after '--save'"},
+        UsageCase{"EveryWithoutSeries", {"@", "--every", "2"}, "--every goes with --vtu-series"},
+        UsageCase{"EveryZero", {"@", "--vtu-series", "%s", "--every", "0"}, "1..32767"},
         UsageCase{"MissingModel", {"%none.model"}, "ファイルがありません"},
         UsageCase{"ModelIsADirectory", {"%"}, "ファイルではありません"},
         UsageCase{"DamagedModel", {VOST_TEST_DATA "/damaged.model"}, "第5レコード"},
-        UsageCase{"NodesNotWritable", {"@", "--nodes", "%no/such/dir/n.csv"}, "cannot write"},
-        UsageCase{"HistoryNotWritable", {"@", "--history", "%no/such/h.txt"}, "History"},
-        UsageCase{"ImageNotWritable", {"@", "--image", "%no/such/map.png"}, "cannot write"},
-        UsageCase{"SaveWithoutValue", {"@", "--save"}, "needs a value"},
-        UsageCase{"SaveNotWritable", {"@", "--save", "%no/such/s.model"}, "cannot save"},
-        UsageCase{"EveryWithoutSeries", {"@", "--every", "2"}, "--every goes with --vtu-series"},
-        UsageCase{"EveryZero", {"@", "--vtu-series", "%s", "--every", "0"}, "1..32767"},
-        UsageCase{"VtuNotWritable", {"@", "--vtu", "%no/such/r.vtu"}, "cannot write"},
+        UsageCase{"TwoOutputsOneFile",
+                  {"@", "--nodes", "%t.csv", "--cells", "%./t.csv"},
+                  "--nodes and --cells name the same file"},
+        UsageCase{"OutputInTheSeries",
+                  {"@", "--vtu-series", "%s", "--vtu", "%s/step-00000.vtu"},
+                  "--vtu names a file of the series"},
+        UsageCase{"ModelInTheSeries",
+                  {"%s/series.pvd", "--vtu-series", "%s"},
+                  "--vtu-series would write over the model file"},
+        // Every destination is checked before the run, each with the system's reason.
+        UsageCase{"NodesFolderMissing",
+                  {"@", "--nodes", "%no/such/dir/n.csv"},
+                  "cannot write %no/such/dir/n.csv: folder %no/such/dir: No such file or"},
+        UsageCase{"HistoryFolderMissing", {"@", "--history", "%no/h.txt"}, "No such file"},
+        UsageCase{"ImageFolderMissing", {"@", "--image", "%no/map.png"}, "No such file"},
+        UsageCase{"SaveFolderMissing", {"@", "--save", "%no/s.model"}, "No such file"},
+        UsageCase{"PlotFolderMissing", {"@", "--plot", "%no/chart.png"}, "No such file"},
+        UsageCase{"VtuFolderMissing", {"@", "--vtu", "%no/r.vtu"}, "No such file"},
+        UsageCase{"DxfFolderMissing", {"@", "--dxf", "%no/o.dxf"}, "No such file"},
+        UsageCase{"SvgFolderMissing", {"@", "--svg", "%no/o.svg"}, "No such file"},
+        UsageCase{"SvgImageFolderMissing", {"@", "--image", "%no/m.svg"}, "No such file"},
+        UsageCase{"ColorbarFolderMissing",
+                  {"@", "--image", "%m.png", "--colorbar", "%no/b.png"},
+                  "No such file"},
+        UsageCase{"FolderIsAFile", {"@", "--cells", "%out.txt/c.csv"}, "is not a folder"},
+        UsageCase{"OutputIsAFolder", {"@", "--cells", "%"}, "Is a directory"},
+        UsageCase{"OutputIsADevice", {"@", "--nodes", "/dev/full"}, "not a regular file"},
         UsageCase{"SeriesFolderIsAFile", {"@", "--vtu-series", "%out.txt"}, "the series"},
-        UsageCase{"DxfNotWritable", {"@", "--dxf", "%no/such/o.dxf"}, "cannot write"},
-        UsageCase{"SvgNotWritable", {"@", "--svg", "%no/such/o.svg"}, "cannot write"},
-        UsageCase{"SvgImageNotWritable", {"@", "--image", "%no/such/m.svg"}, "cannot write"}),
+        UsageCase{"SeriesUnderAFile", {"@", "--vtu-series", "%out.txt/s"}, "is not a folder"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An output that names the model file, also through a link or another name, is refused
+// before any work and the model stays as it was; --save may write over it.
+struct ModelClashCase {
+    const char* name;
+    std::vector<std::string> args;  // "$" stands for the model's other name
+};
+
+class ModelClashTest : public BatchTest, public ::testing::WithParamInterface<ModelClashCase> {};
+
+TEST_P(ModelClashTest, OutputOverTheModelIsRefused) {
+    const std::string model = Path("m.png");  // a name every output's extension check accepts
+    fs::copy_file(Data("worked-example.model"), model);
+    fs::create_symlink(model, Path("link.svg"));
+    const std::string before = Slurp(model);
+    std::vector<std::string> args{model};
+    for (const auto& a : GetParam().args) {
+        args.push_back(a == "$" ? Path("link.svg") : a == "@" ? model : a);
+    }
+    const RunResult run = Batch(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("would write over the model file"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Slurp(model), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, ModelClashTest,
+    ::testing::Values(
+        ModelClashCase{"Vtu", {"--vtu", "@"}}, ModelClashCase{"History", {"--history", "@"}},
+        ModelClashCase{"Nodes", {"--nodes", "@"}}, ModelClashCase{"Cells", {"--cells", "@"}},
+        ModelClashCase{"Image", {"--image", "@"}},
+        ModelClashCase{"Colorbar", {"--image", "x.svg", "--colorbar", "@"}},
+        ModelClashCase{"Plot", {"--plot", "@"}}, ModelClashCase{"Dxf", {"--dxf", "@"}},
+        ModelClashCase{"Svg", {"--svg", "@"}}, ModelClashCase{"SvgThroughALink", {"--svg", "$"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, SaveMayWriteOverTheModel) {
+    const std::string model = Path("m.model");
+    fs::copy_file(Example("cantilever.model"), model);
+    const RunResult run = Batch({model, "--steps", "3", "--save", model});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ModelState saved;
+    EXPECT_FALSE(ReadModelFile(saved, model).has_value());
+    EXPECT_NE(Slurp(model), Slurp(Example("cantilever.model")));
+}
+
+// A write that fails after the run (here at a file size limit of one block) exits with 2
+// and the system's reason, and the old file stays as it was.
+struct WriteFailureCase {
+    const char* name;
+    std::vector<std::string> args;  // the file that fails is "%old" + extension
+    const char* file;
+};
+
+class WriteFailureTest : public BatchTest,
+                         public ::testing::WithParamInterface<WriteFailureCase> {};
+
+TEST_P(WriteFailureTest, KeepsTheOldFileAndSaysWhy) {
+    const std::string old = std::string(300, 'o');  // within the limit
+    std::ofstream(Path(GetParam().file), std::ios::binary) << old;
+    std::vector<std::string> args{Example("cantilever.model")};
+    for (const auto& a : GetParam().args) {
+        args.push_back(!a.empty() && a[0] == '%' ? Path(a.substr(1)) : a);
+    }
+    const RunResult run = Batch(args, "1");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(Path(GetParam().file)), std::string::npos) << run.err;
+    EXPECT_EQ(Slurp(Path(GetParam().file)), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
+        << "the old file and the run's two logs, no temporary file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, WriteFailureTest,
+    ::testing::Values(WriteFailureCase{"Nodes", {"--nodes", "%old.csv"}, "old.csv"},
+                      WriteFailureCase{"Cells", {"--cells", "%old.csv"}, "old.csv"},
+                      WriteFailureCase{"Save", {"--save", "%old.model"}, "old.model"},
+                      WriteFailureCase{"Vtu", {"--vtu", "%old.vtu"}, "old.vtu"},
+                      WriteFailureCase{"Dxf", {"--dxf", "%old.dxf"}, "old.dxf"},
+                      WriteFailureCase{"PngImage", {"--image", "%old.png"}, "old.png"},
+                      WriteFailureCase{"JpegImage", {"--image", "%old.jpg"}, "old.jpg"},
+                      WriteFailureCase{"SvgImage", {"--image", "%old.svg"}, "old.svg"},
+                      WriteFailureCase{"PlotPng", {"--plot", "%old.png"}, "old.png"},
+                      WriteFailureCase{"PlotSvg", {"--plot", "%old.svg"}, "old.svg"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The map is written in the format its extension names.
+TEST_F(BatchTest, ImageFormatFollowsTheExtension) {
+    const RunResult run = Batch(
+        {Example("cantilever.model"), "--image", Path("map.JPG"), "--colorbar", Path("bar.bmp")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(Path("map.JPG")).substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(Slurp(Path("bar.bmp")).substr(0, 2), "BM");
+    EXPECT_EQ(QImage(QString::fromStdString(Path("map.JPG"))).size(), QSize(442, 372));
+}
 
 // --until-stable K ends the run once K steps in a row switched no cell: exit 0. Ended any other
 // way (the budget of --steps) it is exit 3. The closing line names the rule and the step.

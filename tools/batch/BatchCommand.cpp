@@ -1,17 +1,14 @@
 #include "BatchCommand.h"
 
+#include "BatchDestinations.h"
 #include "BatchOptions.h"
 #include "BatchOutputs.h"
-#include "BatchPlot.h"
-#include "PrivateRuntimeFolder.h"
 #include "ProgressBar.h"
 
 #include <optional>
 
-#include "export/DxfFile.h"
-#include "export/SvgOutline.h"
-#include "export/VtuFile.h"
 #include "export/VtuSeries.h"
+#include "fea/ActiveMesh.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
 #include "optimize/ConvergenceHistory.h"
@@ -48,6 +45,33 @@ std::string ClosingLine(const RunWatch& watch, RunEnd end) {
     }
     return line;
 }
+// The cells as they were before a step: a step that cannot be completed has switched them
+// already, and the outputs are to show the last step that was completed.
+struct DesignBeforeStep {
+    Array2<Integer> states;
+    Array2<Double> potentials;
+
+    void Restore(ModelState& m) const {
+        m.cellState = states;
+        m.cellPotential = potentials;
+        ActivateNodes(m);  // as they were for that step: it succeeded with these cells
+    }
+};
+
+std::string LastCompleted(int stepsRun) {
+    return stepsRun == 0 ? std::string("the analysis (step 0), the last that was completed")
+                         : "optimisation step " + std::to_string(stepsRun - 1) +
+                               ", the last that was completed";
+}
+
+// A model file message as the window shows it begins with advice for its file dialog; the
+// command line gives only the reason.
+std::string WithoutWindowAdvice(const std::string& text) {
+    const std::string advice =
+        "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。\n";
+    return text.rfind(advice, 0) == 0 ? text.substr(advice.size()) : text;
+}
+
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -56,18 +80,22 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     try {
         o = ParseOptions(args);
     } catch (const UsageError& e) {
-        err << "vost-batch: " << e.reason << "\n\n" << Usage();
+        err << "vost-batch: " << e.reason << " (see vost-batch --help)\n";
         return kExitUsage;
     }
-    if (o.help) {
-        out << Usage();
+    if (o.help || o.version) {
+        out << (o.help ? Usage() : VersionText());
         return kExitSuccess;
+    }
+    if (auto refusal = CheckDestinations(o)) {
+        err << "vost-batch: " << *refusal << "\n";
+        return kExitUsage;
     }
 
     ModelState m;
     if (auto failure = ReadModelFile(m, o.model)) {
         err << "vost-batch: cannot read the model file " << o.model << "\n"
-            << failure->text << "\n";
+            << WithoutWindowAdvice(failure->text) << "\n";
         return kExitUsage;
     }
     AnalysisReuse reuse;
@@ -117,18 +145,22 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     ProgressBar bar(err, progress, *rules.stepBudget);
     bar.Show(0);
     bool counterFull = false;
+    bool stepFailed = false;
     while (watch.End(rules) == RunEnd::None) {
         if (m.stepCount >= kIntegerMax) {
             counterFull = true;
             break;
         }
         const Integer number = m.stepCount;
+        const DesignBeforeStep before{m.cellState, m.cellPotential};
         const auto step = RunOptimizationStep(m, history, &reuse);
         if (!step.completed()) {
             bar.Hide();
             err << "vost-batch: optimisation step " << number << " could not be completed\n"
                 << step.message()->text << "\n";
-            return kExitAnalysisFailed;
+            before.Restore(m);
+            stepFailed = true;
+            break;
         }
         bar.Hide();
         out << ResultLine(m, step.step, step.analysis) << "\n" << std::flush;
@@ -158,58 +190,21 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
     const RunEnd end = counterFull ? RunEnd::None : watch.End(rules);
-    if (watch.stepsRun() > 0 || o.untilStable) {
+    if (!stepFailed && (watch.stepsRun() > 0 || o.untilStable)) {
         out << ClosingLine(watch, end) << "\n" << std::flush;
     }
     history.Close();
+    if (stepFailed) {
+        err << "vost-batch: the outputs hold " << LastCompleted(watch.stepsRun()) << "\n";
+    }
+    if (auto failure = WriteResults(m, o, chart)) {
+        err << "vost-batch: " << *failure << "\n";
+        return kExitUsage;
+    }
+    if (stepFailed) {
+        return kExitAnalysisFailed;
+    }
 
-    if (!o.nodes.empty() && !WriteText(o.nodes, NodesCsv(m))) {
-        err << "vost-batch: cannot write " << o.nodes << "\n";
-        return kExitUsage;
-    }
-    if (!o.cells.empty() && !WriteText(o.cells, CellsCsv(m))) {
-        err << "vost-batch: cannot write " << o.cells << "\n";
-        return kExitUsage;
-    }
-    if (!o.save.empty()) {
-        if (auto failure = SaveAsTheWindowDoes(m, o.save)) {
-            err << "vost-batch: cannot save the model " << o.save << "\n" << failure->text << "\n";
-            return kExitUsage;
-        }
-    }
-    const std::pair<const std::string*,
-                    std::optional<Message> (*)(const ModelState&, bool, const std::string&)>
-        exports[] = {{&o.vtu, &WriteVtu}, {&o.dxf, &WriteDxf}, {&o.svg, &WriteSvgOutline}};
-    for (const auto& [path, write] : exports) {
-        if (path->empty()) {
-            continue;
-        }
-        if (auto failure = write(m, true, *path)) {
-            err << "vost-batch: cannot write " << *path << "\n" << failure->text << "\n";
-            return kExitUsage;
-        }
-    }
-    // QtGui needs an application object for its fonts, the chart one of Qt Widgets; made on
-    // the offscreen platform unless one is chosen, with a runtime folder of its own when the
-    // session has none. The folder outlives the application.
-    const bool pictures = !o.image.empty() || !o.plot.empty();
-    std::optional<PrivateRuntimeFolder> runtime;
-    if (pictures) {
-        runtime.emplace();
-    }
-    const auto app = GuiApplication(pictures, !o.plot.empty());
-    if (!o.image.empty()) {
-        if (auto failure = WriteImages(m, o)) {
-            err << "vost-batch: " << *failure << "\n";
-            return kExitUsage;
-        }
-    }
-    if (!o.plot.empty()) {
-        if (auto failure = WritePlot(chart, o.plot)) {
-            err << "vost-batch: " << *failure << "\n";
-            return kExitUsage;
-        }
-    }
     return o.untilStable && end != RunEnd::Stable ? kExitNotStable : kExitSuccess;
 }
 

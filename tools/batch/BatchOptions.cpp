@@ -1,13 +1,44 @@
 #include "BatchOptions.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <array>
 #include <cctype>
 #include <stdexcept>
 
 #include "model/Types.h"
+#include "view/ImageFile.h"
+#include "vost/Version.h"
 
 namespace vost::batch {
 
 namespace {
+
+// The options that name a file, in the order of the help text.
+struct FileOption {
+    const char* name;
+    std::string Options::*field;
+};
+
+constexpr std::array<FileOption, 10> kFileOptions{{{"history", &Options::history},
+                                                   {"nodes", &Options::nodes},
+                                                   {"cells", &Options::cells},
+                                                   {"image", &Options::image},
+                                                   {"colorbar", &Options::colorbar},
+                                                   {"save", &Options::save},
+                                                   {"plot", &Options::plot},
+                                                   {"vtu", &Options::vtu},
+                                                   {"dxf", &Options::dxf},
+                                                   {"svg", &Options::svg}}};
+
+// Options that take a value other than a file name.
+constexpr std::array<const char*, 5> kValueOptions{"steps", "until-stable", "every", "map",
+                                                   "vtu-series"};
+
+std::string Dashed(const QString& name) {
+    return (name.size() == 1 ? "-" : "--") + name.toStdString();
+}
 
 int ParseCount(const std::string& option, const std::string& text, long least) {
     std::size_t used = 0;
@@ -26,134 +57,249 @@ int ParseCount(const std::string& option, const std::string& text, long least) {
     return static_cast<int>(value);
 }
 
-bool EndsWith(std::string text, const std::string& end) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+std::string Extension(const std::string& path) {
+    const auto dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') {
+        return {};
     }
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
+    QString extension = QString::fromStdString(path.substr(dot + 1)).toLower();
+    return extension.toStdString();
 }
 
-}  // namespace
+QList<QCommandLineOption> ParserOptions() {
+    QList<QCommandLineOption> options;
+    for (const auto& file : kFileOptions) {
+        options.append(QCommandLineOption(QString::fromLatin1(file.name), {}, "FILE"));
+    }
+    for (const char* name : kValueOptions) {
+        options.append(QCommandLineOption(QString::fromLatin1(name), {}, "VALUE"));
+    }
+    options.append(QCommandLineOption(QStringList{"h", "help"}));
+    options.append(QCommandLineOption(QStringLiteral("version")));
+    options.append(QCommandLineOption(QStringLiteral("no-reuse")));
+    return options;
+}
 
-Options ParseOptions(const std::vector<std::string>& args) {
-    Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) {
-                throw UsageError{a + " needs a value"};
-            }
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--steps") {
-            o.steps = ParseCount(a, value(), 0);
-        } else if (a == "--no-reuse") {
-            o.reuse = false;
-        } else if (a == "--until-stable") {
-            o.untilStable = ParseCount(a, value(), 1);
-        } else if (a == "--plot") {
-            o.plot = value();
-            if (!EndsWith(o.plot, ".png") && !EndsWith(o.plot, ".svg")) {
-                throw UsageError{"--plot writes FILE.png or FILE.svg, not '" + o.plot + "'"};
-            }
-        } else if (a == "--history") {
-            o.history = value();
-        } else if (a == "--nodes") {
-            o.nodes = value();
-        } else if (a == "--cells") {
-            o.cells = value();
-        } else if (a == "--image") {
-            o.image = value();
-        } else if (a == "--colorbar") {
-            o.colorbar = value();
-        } else if (a == "--save") {
-            o.save = value();
-        } else if (a == "--vtu") {
-            o.vtu = value();
-        } else if (a == "--vtu-series") {
-            o.vtuSeries = value();
-        } else if (a == "--every") {
-            o.every = ParseCount(a, value(), 1);
-        } else if (a == "--dxf") {
-            o.dxf = value();
-        } else if (a == "--svg") {
-            o.svg = value();
-        } else if (a == "--map") {
-            const std::string& map = value();
-            if (map != "stress" && map != "potential") {
-                throw UsageError{"--map is stress or potential, not '" + map + "'"};
-            }
-            o.potentialMap = map == "potential";
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw UsageError{"unknown option " + a};
-        } else if (o.model.empty()) {
-            o.model = a;
-        } else {
-            throw UsageError{"only one model file, got '" + o.model + "' and '" + a + "'"};
+// A repeated option is refused: the last one would silently win.
+void RefuseRepeats(const QCommandLineParser& parser) {
+    QStringList seen;
+    for (QString name : parser.optionNames()) {
+        if (name == QStringLiteral("h")) {
+            name = QStringLiteral("help");
         }
+        if (seen.contains(name)) {
+            throw UsageError{Dashed(name) + " is given more than once"};
+        }
+        seen.append(name);
     }
-    if (!o.help && o.model.empty()) {
-        throw UsageError{"no model file given"};
+}
+
+// A file name, not empty and not an option taken as the value of the one before it
+// ("--cells --nodes n.csv").
+std::string FileValue(const QCommandLineParser& parser, const char* name) {
+    const std::string option = std::string("--") + name;
+    const std::string value = parser.value(QString::fromLatin1(name)).toStdString();
+    if (value.empty()) {
+        throw UsageError{option + " needs a file name, not an empty one"};
     }
+    if (value[0] == '-') {
+        throw UsageError{option + " needs a file name, not '" + value + "'"};
+    }
+    return value;
+}
+
+void CheckPictureKinds(const Options& o) {
+    const std::string plot = Extension(o.plot);
+    if (!o.plot.empty() && plot != "png" && plot != "svg") {
+        throw UsageError{"--plot writes FILE.png or FILE.svg, not '" + o.plot + "'"};
+    }
+    if (!o.image.empty() && Extension(o.image) != "svg" && !ImageFormatFor(o.image)) {
+        throw UsageError{"--image writes FILE.svg or a picture named by its extension (" +
+                         WritableImageExtensions() + "), not '" + o.image + "'"};
+    }
+    if (!o.colorbar.empty() && !ImageFormatFor(o.colorbar)) {
+        throw UsageError{"--colorbar writes a picture named by its extension (" +
+                         WritableImageExtensions() + "), not '" + o.colorbar + "'"};
+    }
+}
+
+void CheckCombinations(const Options& o) {
     if (!o.colorbar.empty() && o.image.empty()) {
         throw UsageError{"--colorbar goes with --image"};
     }
     if (o.every && o.vtuSeries.empty()) {
         throw UsageError{"--every goes with --vtu-series"};
     }
+}
+
+void ReadValues(const QCommandLineParser& parser, Options& o) {
+    for (const auto& file : kFileOptions) {
+        if (parser.isSet(QString::fromLatin1(file.name))) {
+            o.*file.field = FileValue(parser, file.name);
+        }
+    }
+    if (parser.isSet(QStringLiteral("vtu-series"))) {
+        o.vtuSeries = FileValue(parser, "vtu-series");
+    }
+    const auto count = [&](const char* name, long least) -> std::optional<int> {
+        if (!parser.isSet(QString::fromLatin1(name))) {
+            return std::nullopt;
+        }
+        return ParseCount(std::string("--") + name,
+                          parser.value(QString::fromLatin1(name)).toStdString(), least);
+    };
+    o.steps = count("steps", 0);
+    o.untilStable = count("until-stable", 1);
+    o.every = count("every", 1);
+    if (parser.isSet(QStringLiteral("map"))) {
+        const std::string map = parser.value(QStringLiteral("map")).toStdString();
+        if (map != "stress" && map != "potential") {
+            throw UsageError{"--map is stress or potential, not '" + map + "'"};
+        }
+        o.potentialMap = map == "potential";
+    }
+    o.reuse = !parser.isSet(QStringLiteral("no-reuse"));
+}
+
+// The first unknown option as it was typed, or the parser's own reason.
+std::string ParseFailure(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        return "unknown option " + Dashed(unknown.front());
+    }
+    std::string reason = parser.errorText().toStdString();
+    if (!reason.empty() && reason.back() == '.') {
+        reason.pop_back();
+    }
+    if (!reason.empty()) {
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    }
+    return reason;
+}
+
+}  // namespace
+
+std::vector<OutputFile> OutputFiles(const Options& o) {
+    std::vector<OutputFile> files;
+    for (const auto& file : kFileOptions) {
+        if (!(o.*file.field).empty()) {
+            files.push_back({std::string("--") + file.name, o.*file.field});
+        }
+    }
+    return files;
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    QStringList arguments{QStringLiteral("vost-batch")};
+    for (const auto& a : args) {
+        arguments.append(QString::fromStdString(a));
+    }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(ParserOptions());
+    if (!parser.parse(arguments)) {
+        throw UsageError{ParseFailure(parser)};
+    }
+    RefuseRepeats(parser);
+    Options o;
+    o.help = parser.isSet(QStringLiteral("help"));
+    o.version = parser.isSet(QStringLiteral("version"));
+    ReadValues(parser, o);
+    const QStringList models = parser.positionalArguments();
+    if (models.size() > 1) {
+        throw UsageError{"only one model file, got '" + models[0].toStdString() + "' and '" +
+                         models[1].toStdString() + "'"};
+    }
+    if (!models.isEmpty()) {
+        o.model = models[0].toStdString();
+    }
+    if (o.help || o.version) {
+        return o;
+    }
+    if (o.model.empty()) {
+        throw UsageError{"no model file given"};
+    }
+    CheckCombinations(o);
+    CheckPictureKinds(o);
     return o;
 }
 
-std::string Usage() {
-    return "usage: vost-batch MODEL.model [--steps N] [--until-stable K] [--history FILE]\n"
-           "                  [--nodes FILE.csv] [--cells FILE.csv] [--image FILE.png|.svg]\n"
-           "                  [--map stress|potential] [--colorbar FILE.png]\n"
-           "                  [--save FILE.model] [--plot FILE.png|FILE.svg] [--no-reuse]\n"
-           "                  [--vtu FILE.vtu] [--vtu-series DIR [--every K]]\n"
-           "                  [--dxf FILE.dxf] [--svg FILE.svg]\n"
-           "\n"
-           "Reads the model, analyses it as the FEA command does (step counter 0, potentials\n"
-           "reset), then runs N optimisation steps (default 0). Prints one line per analysis:\n"
-           "  step=K volume=V max=A avg=B min=C iterations=I converged=yes|no unheld=U\n"
-           "converged=no: the iteration did not meet its test, or the true residual\n"
-           "|F - K x| / |F| of its solution is above 1e-3 (a structure that can move).\n"
-           "unheld=U: material cells of parts that no support holds (joined to a support\n"
-           "only through corner nodes, or not at all); their results mean nothing, and\n"
-           "the image marks them with a cross. A line is reliable when converged=yes and\n"
-           "unheld=0.\n"
-           "After the steps a closing line:\n"
-           "  end=steps|stable|limit step=S unchanged=U [fixed-point=F]\n"
-           "(the rule that ended the run, its last step, the steps in a row that switched no\n"
-           "cell, and the first step of an exact fixed point if the run reached one).\n"
-           "\n"
-           "  --until-stable K stop once K steps in a row switched no cell (without --steps:\n"
-           "                   at most as many steps as the step counter allows)\n"
-           "  --history FILE   the iteration history (header, the analysis, one line a step)\n"
-           "  --nodes FILE     node,x,y,u,v after the last step\n"
-           "  --cells FILE     row,col,state,stress,potential after the last step\n"
-           "  --image FILE     the stress map (or --map potential) as PNG; as SVG with its\n"
-           "                   colour scale when FILE ends in .svg\n"
-           "  --colorbar FILE  its colour scale as PNG\n"
-           "  --save FILE      the model after the last step, as the window saves it\n"
-           "  --plot FILE      the convergence chart of the run, PNG or SVG by the extension\n"
-           "  --vtu FILE       the structure after the last step as a VTK unstructured grid\n"
-           "                   (cells: state, stress, potential; points: displacement,\n"
-           "                   fixity, load)\n"
-           "  --vtu-series DIR the analysis, every K-th step (--every K, default 1) and the\n"
-           "                   last one as DIR/step-NNNNN.vtu, listed in DIR/series.pvd\n"
-           "  --dxf FILE       the outline of the material after the last step as DXF (mm)\n"
-           "  --svg FILE       the same outline as SVG (mm)\n"
-           "  --no-reuse       solve every step, also one whose cells did not change (the\n"
-           "                   results are the same to the last bit; only slower)\n"
-           "\n"
-           "Standard error stays empty when all goes well (a progress bar runs there only on a\n"
-           "terminal).\n"
-           "\n"
-           "Exit status: 0 done, 1 an analysis could not be completed, 2 bad arguments or a\n"
-           "file that could not be read or written, 3 --until-stable and the run ended\n"
-           "otherwise.\n";
+std::string VersionText() {
+    return std::string("vost-batch ") + kVersion + "\n";
 }
+
+std::string Usage() {
+    return "Usage: vost-batch [OPTION]... MODEL.model\n"
+           "Analyse a plate model as the FEA command does, run optimisation steps exactly\n"
+           "as the desktop program runs them, and write the results.\n"
+           "\n"
+           "The analysis comes first (step counter 0, potentials reset), then N\n"
+           "optimisation steps. Every output's folder is checked before the run, and no\n"
+           "output may name the model file or another output (--save may name the model).\n"
+           "Every file is written whole over the old one, which stays if the write fails.\n"
+           "\n"
+           "Run:\n"
+           "  --steps N            run N optimisation steps after the analysis (default 0,\n"
+           "                       at most 32767)\n"
+           "  --until-stable K     stop once K steps in a row switched no cell (without\n"
+           "                       --steps: as many steps as the step counter allows)\n"
+           "  --no-reuse           solve every step, also one whose cells did not change\n"
+           "                       (the results are the same to the last bit; only slower)\n"
+           "\n"
+           "Output:\n"
+           "  --history FILE       the iteration history (header, the analysis, one line\n"
+           "                       a step)\n"
+           "  --nodes FILE         node,x,y,u,v after the last step\n"
+           "  --cells FILE         row,col,state,stress,potential after the last step\n"
+           "  --image FILE         the map after the last step, in the picture format of\n"
+           "                       FILE's extension (png, jpg, bmp, ...), or as SVG with\n"
+           "                       its colour scale when FILE ends in .svg\n"
+           "  --map stress|potential\n"
+           "                       the map that --image draws (default stress)\n"
+           "  --colorbar FILE      the map's colour scale, as a picture by its extension\n"
+           "  --save FILE          the model after the last step, as the window saves it\n"
+           "  --plot FILE          the convergence chart of the run, PNG or SVG by the\n"
+           "                       extension\n"
+           "  --vtu FILE           the structure after the last step as a VTK unstructured\n"
+           "                       grid (cells: state, stress, potential; points:\n"
+           "                       displacement, fixity, load)\n"
+           "  --vtu-series DIR     the analysis, every K-th step and the last one as\n"
+           "                       DIR/step-NNNNN.vtu, listed in DIR/series.pvd\n"
+           "  --every K            with --vtu-series: every K-th step (default 1)\n"
+           "  --dxf FILE           the outline of the material after the last step as DXF\n"
+           "                       (mm)\n"
+           "  --svg FILE           the same outline as SVG (mm)\n"
+           "\n"
+           "Other:\n"
+           "  -h, --help           show this help and exit\n"
+           "  --version            show the version and exit\n"
+           "\n"
+           "An option's value follows it (--steps 3) or an equals sign (--steps=3); after\n"
+           "-- every argument is the model file. Each option may be given once.\n"
+           "\n"
+           "Standard output:\n"
+           "  One line per analysis:\n"
+           "    step=K volume=V max=A avg=B min=C iterations=I converged=yes|no unheld=U\n"
+           "  converged=no: the iteration did not meet its test, or the true residual\n"
+           "  |F - K x| / |F| of its solution is above 1e-3 (a structure that can move).\n"
+           "  unheld=U: material cells of parts that no support holds (joined to a\n"
+           "  support only through corner nodes, or not at all); their results mean\n"
+           "  nothing, and the map marks them with a cross. A line is reliable when\n"
+           "  converged=yes and unheld=0.\n"
+           "  After the steps a closing line:\n"
+           "    end=steps|stable|limit step=S unchanged=U [fixed-point=F]\n"
+           "  (the rule that ended the run, its last step, the steps in a row that\n"
+           "  switched no cell, and the first step of an exact fixed point if the run\n"
+           "  reached one).\n"
+           "  Standard error stays empty when all goes well (a progress bar runs there\n"
+           "  only on a terminal). When a step cannot be completed, the outputs are\n"
+           "  written for the last step that was, and standard error says which.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  an analysis or a step could not be completed\n"
+           "  2  bad arguments, or a file that could not be read or written\n"
+           "  3  --until-stable, and the run ended otherwise\n";
+}
+
 }  // namespace vost::batch

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of vost-batch: what it asks for, and its usage text.
+// The command line of vost-batch: what it asks for, and its help text.
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,16 +16,33 @@ struct Options {
     std::optional<int> every;
     bool reuse = true;
     bool help = false;
+    bool version = false;
 };
+
+// One file that the run writes, with the option that names it ("--nodes").
+struct OutputFile {
+    std::string option;
+    std::string path;
+};
+
+// The files the options ask for, in the order of the help text (the series folder is not
+// among them: it holds several).
+std::vector<OutputFile> OutputFiles(const Options& o);
 
 // Thrown by ParseOptions: the one line that tells what is wrong with the arguments.
 struct UsageError {
     std::string reason;
 };
 
-// The arguments without the program name.
+// The arguments without the program name. Options take their value as "--steps 3" or
+// "--steps=3"; after "--" every argument is a model file name.
 Options ParseOptions(const std::vector<std::string>& args);
 
+// The --help text: usage line, options, output and exit status, within 80 columns and in
+// the layout help2man reads for the manual page.
 std::string Usage();
+
+// The --version text: "vost-batch VERSION".
+std::string VersionText();
 
 }  // namespace vost::batch

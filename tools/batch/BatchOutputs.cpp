@@ -1,12 +1,20 @@
 #include "BatchOutputs.h"
 
-#include <fstream>
+#include <QCoreApplication>
+
+#include <memory>
+#include <utility>
 
 #include "BatchOptions.h"
+#include "BatchPlot.h"
+#include "PrivateRuntimeFolder.h"
+#include "export/DxfFile.h"
+#include "export/SvgOutline.h"
+#include "export/VtuFile.h"
+#include "model/FileReplacement.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
 #include "view/MapImage.h"
-#include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
@@ -18,13 +26,70 @@ int Pixels(int units) {
     return static_cast<int>(RoundHalfEven(units / kUnitsPerPixel));
 }
 
+// The model file the window would save after reading the model, laying its view out at the
+// first size and running the same steps: the layout gives the origin ratios that the file
+// stores (on a copy, so that the image written later is drawn from the ratios as read).
+std::optional<std::string> SaveAsTheWindowDoes(const ModelState& m, const std::string& path) {
+    ModelState shown = m;
+    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
+    RefreshView(shown, canvas, layout.canvasWidth, layout.canvasHeight);
+    std::string text;
+    if (auto failure = FormatModelFile(shown, text)) {
+        // The last line is the reason; the lines before it speak to the window's user.
+        const std::string& reason = failure->text;
+        return "cannot save the model " + path + ": " + reason.substr(reason.rfind('\n') + 1);
+    }
+    return WriteOutputFile(path, text);
+}
+
+using ExportWriter = std::optional<Message> (*)(const ModelState&, bool, const std::string&);
+
+std::optional<std::string> WriteExports(const ModelState& m, const Options& o) {
+    const std::pair<const std::string*, ExportWriter> exports[] = {
+        {&o.vtu, &WriteVtu}, {&o.dxf, &WriteDxf}, {&o.svg, &WriteSvgOutline}};
+    for (const auto& [path, write] : exports) {
+        if (path->empty()) {
+            continue;
+        }
+        if (auto failure = write(m, true, *path)) {
+            return "cannot write " + *path + "\n" + failure->text;
+        }
+    }
+    return std::nullopt;
+}
+
+// QtGui needs an application object for its fonts, the chart one of Qt Widgets; made on
+// the offscreen platform unless one is chosen, with a runtime folder of its own when the
+// session has none. The folder outlives the application.
+std::optional<std::string> WritePictures(ModelState& m, const Options& o,
+                                         const ConvergenceHistory& chart) {
+    const bool pictures = !o.image.empty() || !o.plot.empty();
+    std::optional<PrivateRuntimeFolder> runtime;
+    if (pictures) {
+        runtime.emplace();
+    }
+    const auto app = GuiApplication(pictures, !o.plot.empty());
+    if (!o.image.empty()) {
+        if (auto failure = WriteMapImage(m, o.potentialMap ? MapKind::Potential : MapKind::Stress,
+                                         o.image, o.colorbar)) {
+            return failure;
+        }
+    }
+    if (!o.plot.empty()) {
+        return WritePlot(chart, o.plot);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-bool WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    return static_cast<bool>(out);
+std::optional<std::string> WriteOutputFile(const std::string& path, const std::string& text) {
+    const ReplaceResult result = ReplaceFileContents(path, text);
+    if (result.failure) {
+        return ReplaceFailureLine(path, result);
+    }
+    return std::nullopt;
 }
 
 std::string NodesCsv(const ModelState& m) {
@@ -49,20 +114,26 @@ std::string CellsCsv(const ModelState& m) {
     return s;
 }
 
-std::optional<std::string> WriteImages(ModelState& m, const Options& o) {
-    return WriteMapImage(m, o.potentialMap ? MapKind::Potential : MapKind::Stress, o.image,
-                         o.colorbar);
-}
-
-// The model file the window would save after reading the model, laying its view out at the
-// first size and running the same steps: the layout gives the origin ratios that the file
-// stores (on a copy, so that the image written later is drawn from the ratios as read).
-std::optional<Message> SaveAsTheWindowDoes(const ModelState& m, const std::string& path) {
-    ModelState shown = m;
-    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
-    QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
-    RefreshView(shown, canvas, layout.canvasWidth, layout.canvasHeight);
-    return WriteModelFile(shown, path);
+std::optional<std::string> WriteResults(ModelState& m, const Options& o,
+                                        const ConvergenceHistory& chart) {
+    const std::pair<const std::string*, std::string (*)(const ModelState&)> tables[] = {
+        {&o.nodes, &NodesCsv}, {&o.cells, &CellsCsv}};
+    for (const auto& [path, format] : tables) {
+        if (!path->empty()) {
+            if (auto failure = WriteOutputFile(*path, format(m))) {
+                return failure;
+            }
+        }
+    }
+    if (!o.save.empty()) {
+        if (auto failure = SaveAsTheWindowDoes(m, o.save)) {
+            return failure;
+        }
+    }
+    if (auto failure = WriteExports(m, o)) {
+        return failure;
+    }
+    return WritePictures(m, o, chart);
 }
 
 }  // namespace vost::batch

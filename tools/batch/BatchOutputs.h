@@ -1,11 +1,12 @@
 #pragma once
-// The result files of vost-batch that it makes itself: the node and cell tables, the map
-// picture and the model as the window saves it.
+// The result files of vost-batch after the run: the node and cell tables, the model as the
+// window saves it, the exports, the map and the chart. Each is written whole over its file
+// (ReplaceFileContents), so a failed write keeps the old file.
 #include <optional>
 #include <string>
 
-#include "model/Feedback.h"
 #include "model/ModelState.h"
+#include "optimize/ConvergenceHistory.h"
 
 namespace vost::batch {
 
@@ -14,16 +15,12 @@ struct Options;
 std::string NodesCsv(const ModelState& m);
 std::string CellsCsv(const ModelState& m);
 
-// Writes `text` as the whole file; false when it could not.
-bool WriteText(const std::string& path, const std::string& text);
+// Writes `text` as the whole file; the line that says why it could not.
+std::optional<std::string> WriteOutputFile(const std::string& path, const std::string& text);
 
-// The chosen map on a canvas of the main window's first layout, as PNG or, when the file
-// name ends in .svg, as SVG with its colour bar (the --colorbar file is PNG either way).
-// Needs the application object (GuiApplication) for its fonts.
-std::optional<std::string> WriteImages(ModelState& m, const Options& o);
-
-// The model file the window would save after reading the model, drawing it at its first
-// size and running the same steps.
-std::optional<Message> SaveAsTheWindowDoes(const ModelState& m, const std::string& path);
+// Writes every file the options ask for from the model's present results and the run's
+// chart; stops at the first that cannot be written and says which and why.
+std::optional<std::string> WriteResults(ModelState& m, const Options& o,
+                                        const ConvergenceHistory& chart);
 
 }  // namespace vost::batch

@@ -1,9 +1,11 @@
 #include "BatchPlot.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "model/FileReplacement.h"
 #include "ui/ConvergenceChart.h"
 
 namespace vost::batch {
@@ -28,8 +30,14 @@ std::optional<std::string> WritePlot(const ConvergenceHistory& history, const st
     ConvergenceChart chart;
     chart.resize(800, 500);
     chart.Show(history.points());
-    if (auto failure = chart.Save(QString::fromStdString(path))) {
-        return failure->text;
+    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    const auto picture = chart.Picture(suffix);
+    if (!picture) {
+        return "cannot draw the chart " + path;
+    }
+    const ReplaceResult result = ReplaceFileContents(path, picture->toStdString());
+    if (result.failure) {
+        return ReplaceFailureLine(path, result);
     }
     return std::nullopt;
 }
