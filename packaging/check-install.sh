@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh DESTDIR under /usr and checks what landed there: the
 # programs, the desktop entry (desktop-file-validate), the icon (it must render), the MIME
-# type (update-mime-database must accept it and map "*.model" to it), nothing a developer
-# package would carry, and an installed vost-batch that runs on an example.
+# type (update-mime-database must accept it and map "*.model" to it), the documentation,
+# the manual pages, nothing a developer package would carry, and an installed vost-batch
+# that runs on an example.
 # Usage: check-install.sh BUILD_DIR EXAMPLE_MODEL PROGRAM...
 set -euo pipefail
 build=$1
@@ -28,6 +29,17 @@ icon="$root/share/icons/hicolor/scalable/apps/vost.svg"
 mime="$root/share/mime/packages/vost.xml"
 for file in "$desktop" "$icon" "$mime"; do
     [ -f "$file" ] || fail "${file#"$stage"} missing"
+done
+
+doc="$root/share/doc/vost"
+for file in "$doc/README.md" "$doc/copyright" "$doc/changelog.Debian.gz" \
+    "$doc/examples/cantilever.model"; do
+    [ -f "$file" ] || fail "${file#"$stage"} missing"
+done
+for program in "${programs[@]}"; do
+    page="$root/share/man/man1/$program.1.gz"
+    [ -f "$page" ] || fail "${page#"$stage"} missing"
+    zcat "$page" | grep -q '^\.SH DESCRIPTION' || fail "${page#"$stage"} has no description"
 done
 
 desktop-file-validate "$desktop" || fail "the desktop entry does not validate"

@@ -14,6 +14,7 @@ packages=(
     pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
     python3-vtk9 python3-ezdxf librsvg2-bin librecad
     desktop-file-utils shared-mime-info dpkg-dev file
+    lintian help2man man-db
 )
 
 missing=()
