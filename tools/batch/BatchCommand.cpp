@@ -20,6 +20,11 @@ namespace vost::batch {
 
 namespace {
 
+// The language of the lines vost-batch writes itself, and of the messages of the core that
+// it passes on (in the words the window shows).
+constexpr Language kLanguage = Language::English;
+constexpr Language kCoreLanguage = Language::Japanese;
+
 std::string Yes(bool b) {
     return b ? "yes" : "no";
 }
@@ -58,18 +63,26 @@ struct DesignBeforeStep {
     }
 };
 
-std::string LastCompleted(int stepsRun) {
-    return stepsRun == 0 ? std::string("the analysis (step 0), the last that was completed")
-                         : "optimisation step " + std::to_string(stepsRun - 1) +
-                               ", the last that was completed";
+Phrase LastCompleted(int stepsRun) {
+    if (stepsRun == 0) {
+        return {MessageCode::RunOutputsHoldAnalysis, {}};
+    }
+    return {MessageCode::RunOutputsHoldStep, {std::to_string(stepsRun - 1)}};
 }
 
 // A model file message as the window shows it begins with advice for its file dialog; the
 // command line gives only the reason.
-std::string WithoutWindowAdvice(const std::string& text) {
-    const std::string advice =
-        "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。\n";
-    return text.rfind(advice, 0) == 0 ? text.substr(advice.size()) : text;
+std::string WithoutFileDialogAdvice(const Message& message, Language language) {
+    if (message.lines.empty()) {
+        return message.text;
+    }
+    std::string text;
+    for (const Phrase& line : message.lines) {
+        if (line.code != MessageCode::FileOpenError) {
+            text += (text.empty() ? "" : "\n") + Render(line, language);
+        }
+    }
+    return text;
 }
 
 }  // namespace
@@ -80,7 +93,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     try {
         o = ParseOptions(args);
     } catch (const UsageError& e) {
-        err << "vost-batch: " << e.reason << " (see vost-batch --help)\n";
+        err << "vost-batch: "
+            << Render({MessageCode::ArgumentSeeHelp, {Render(e.reason, kLanguage)}}, kLanguage)
+            << "\n";
         return kExitUsage;
     }
     if (o.help || o.version) {
@@ -88,14 +103,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitSuccess;
     }
     if (auto refusal = CheckDestinations(o)) {
-        err << "vost-batch: " << *refusal << "\n";
+        err << "vost-batch: " << Render(*refusal, kLanguage) << "\n";
         return kExitUsage;
     }
 
     ModelState m;
     if (auto failure = ReadModelFile(m, o.model)) {
         err << "vost-batch: cannot read the model file " << o.model << "\n"
-            << WithoutWindowAdvice(failure->text) << "\n";
+            << WithoutFileDialogAdvice(*failure, kCoreLanguage) << "\n";
         return kExitUsage;
     }
     AnalysisReuse reuse;
@@ -195,9 +210,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     history.Close();
     if (stepFailed) {
-        err << "vost-batch: the outputs hold " << LastCompleted(watch.stepsRun()) << "\n";
+        err << "vost-batch: " << Render(LastCompleted(watch.stepsRun()), kLanguage) << "\n";
     }
-    if (auto failure = WriteResults(m, o, chart)) {
+    if (auto failure = WriteResults(m, o, chart, kLanguage)) {
         err << "vost-batch: " << *failure << "\n";
         return kExitUsage;
     }
