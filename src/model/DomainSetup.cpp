@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/GridIndex.h"
 #include "model/MessageCatalog.h"
 #include "model/NumberText.h"
 
@@ -36,7 +37,7 @@ void FillConnectivity(ModelState& m) {
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
             ++e;
-            const Index n1 = (m.colCount + 1) * (r - 1) + c;
+            const Index n1 = NodeOfGridPoint(m.colCount, r, c);
             m.elementNode(e, 1) = n1;
             m.elementNode(e, 2) = n1 + 1;
             m.elementNode(e, 3) = m.colCount + n1 + 2;
