@@ -1,5 +1,5 @@
 #include "PyModel.h"
-#include "PrivateRuntimeFolder.h"
+#include "image/PrivateRuntimeFolder.h"
 
 #include <QGuiApplication>
 
@@ -10,6 +10,7 @@
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
 #include "fea/ActiveMesh.h"
+#include "image/MapImage.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/InputValues.h"
@@ -18,7 +19,6 @@
 #include "optimize/OptimizationParameters.h"
 #include "optimize/OptimizationStep.h"
 #include "optimize/StoppingRules.h"
-#include "view/MapImage.h"
 
 namespace vost::python {
 
@@ -83,7 +83,7 @@ void EnsureGuiApplication() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static const batch::PrivateRuntimeFolder runtime;
+    static const PrivateRuntimeFolder runtime;
     static int argc = 1;
     static char name[] = "vost";
     static char* argv[] = {name, nullptr};

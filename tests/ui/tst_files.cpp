@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "image/QImageSurface.h"
 #include "model/DomainSetup.h"
 #include "model/ModelFile.h"
 #include "model/ModelState.h"
@@ -22,7 +23,6 @@
 #include "ui/frmOptimization.h"
 #include "ui/frmSave.h"
 #include "view/ModelDrawing.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 using namespace vost;

@@ -7,8 +7,9 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "BatchPlot.h"
+#include "image/ImageFile.h"
 #include "model/Types.h"
-#include "view/ImageFile.h"
 #include "vost/Version.h"
 
 namespace vost::batch {
@@ -109,6 +110,9 @@ std::string FileValue(const QCommandLineParser& parser, const char* name) {
 }
 
 void CheckPictureKinds(const Options& o) {
+    if (!o.plot.empty() && !PlotAvailable()) {
+        throw UsageError{"--plot is not in this build of vost-batch (built without Qt Widgets)"};
+    }
     const std::string plot = Extension(o.plot);
     if (!o.plot.empty() && plot != "png" && plot != "svg") {
         throw UsageError{"--plot writes FILE.png or FILE.svg, not '" + o.plot + "'"};
