@@ -46,6 +46,12 @@ std::string FailureName(AnalysisFailure failure) {
             return "bad_load";
         case AnalysisFailure::InconsistentModel:
             return "inconsistent_model";
+        case AnalysisFailure::ElementSizeTooSmall:
+            return "element_size_too_small";
+        case AnalysisFailure::MaterialOutOfRange:
+            return "material_out_of_range";
+        case AnalysisFailure::LoadOutOfRange:
+            return "load_out_of_range";
     }
     return "unknown";
 }

@@ -38,10 +38,12 @@ enum Handle : unsigned {
     kModelSpaceEnd = 0x2C,
     kPaperSpaceBlock = 0x2D,
     kPaperSpaceEnd = 0x2E,
+    kLayerHoles = 0x2F,
     kFirstEntity = 0x100,
 };
 
 constexpr const char* kOutlineLayer = "OUTLINE";
+constexpr const char* kHolesLayer = "HOLES";
 
 // Group code and value pairs, one line each, CR LF as CAD programs write them.
 class DxfText {
@@ -161,12 +163,18 @@ void Ltypes(DxfText& d) {
 }
 
 void Layers(DxfText& d) {
-    TableStart(d, "LAYER", kLayerTable, 2);
-    const std::pair<unsigned, const char*> layers[] = {{kLayer0, "0"},
-                                                       {kLayerOutline, kOutlineLayer}};
-    for (const auto& [handle, name] : layers) {
+    TableStart(d, "LAYER", kLayerTable, 3);
+    struct Layer {
+        unsigned handle;
+        const char* name;
+        int colour;
+    };
+    // Holes in red (ACI 1), so that they stand out from the material's boundary.
+    const Layer layers[] = {
+        {kLayer0, "0", 7}, {kLayerOutline, kOutlineLayer, 7}, {kLayerHoles, kHolesLayer, 1}};
+    for (const auto& [handle, name, colour] : layers) {
         Record(d, "LAYER", handle, kLayerTable, "AcDbLayerTableRecord", name);
-        d.Int(62, 7);
+        d.Int(62, colour);
         d.Pair(6, "Continuous");
         d.Int(370, -3);  // default line weight
     }
@@ -247,7 +255,7 @@ void Polyline(DxfText& d, const OutlineLoop& loop, unsigned handle) {
     d.Hex(5, handle);
     d.Hex(330, kModelSpaceRecord);
     d.Pair(100, "AcDbEntity");
-    d.Pair(8, kOutlineLayer);
+    d.Pair(8, loop.hole ? kHolesLayer : kOutlineLayer);
     d.Pair(100, "AcDbPolyline");
     d.Int(90, static_cast<long>(loop.corners.size()));
     d.Int(70, 1);  // closed

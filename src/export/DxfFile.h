@@ -1,6 +1,7 @@
 #pragma once
-// The material outline as a DXF drawing (AutoCAD 2000 text format, AC1015): one closed
-// LWPOLYLINE per loop of the outline on layer OUTLINE, in millimetres ($INSUNITS 4). The
+// The material outline as a DXF drawing (text format of version AC1015): one closed
+// LWPOLYLINE per ring of the outline, outer boundaries on layer OUTLINE and holes on layer
+// HOLES, so that a reader tells material from hole, in millimetres ($INSUNITS 4). The
 // file carries the header, the standard tables, the model and paper space blocks and the
 // root dictionary with their handles, the layout that CAD programs expect of this version.
 #include <optional>

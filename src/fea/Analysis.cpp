@@ -79,6 +79,35 @@ Double LoadNormSquared(const SolverArrays& sys) {
     return sum;
 }
 
+bool AnyLoad(const SolverArrays& sys) {
+    for (int i = 1; i <= sys.n; ++i) {
+        if (sys.loadVector[static_cast<std::size_t>(i)] != 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The iteration works with r.z ~ |F|^2 / (E t) and its products with K ~ E t: far from 1, the
+// scales underflow or overflow long before the numbers do, and the iteration breaks down
+// though the structure is held. Then the value out of range is the cause, not the supports.
+// The bounds keep a wide margin on either side of every model whose iteration works.
+AnalysisFailure BreakdownCause(const ModelState& m, const SolverArrays& sys) {
+    constexpr Double kScaleBound = 1e100;
+    const Double stiffness = m.youngModulus * m.thickness;
+    if (!(stiffness < kScaleBound && stiffness > 1 / kScaleBound)) {
+        return AnalysisFailure::MaterialOutOfRange;
+    }
+    Double largest = 0.0;
+    for (int i = 1; i <= sys.n; ++i) {
+        largest = std::max(largest, std::fabs(sys.loadVector[static_cast<std::size_t>(i)]));
+    }
+    if (!(largest < kScaleBound && largest > 1 / kScaleBound)) {
+        return AnalysisFailure::LoadOutOfRange;
+    }
+    return AnalysisFailure::SolverBreakdown;
+}
+
 AnalysisFailure FromSolver(SolverOutcome::Status status) {
     switch (status) {
         case SolverOutcome::Status::Breakdown:
@@ -129,9 +158,12 @@ AnalysisOutcome Analyse(ModelState& m) {
     if (!AllFinite(res.ke)) {
         return Failed(AnalysisFailure::BadMaterial);
     }
-    // A subnormal size has no exact half, and the strain matrix is formed at a / 2.
-    if (!(m.elementSize > 0) || !std::isnormal(m.elementSize)) {
+    if (!(m.elementSize > 0) || !std::isfinite(m.elementSize)) {
         return Failed(AnalysisFailure::BadElementSize);
+    }
+    // A subnormal size has no exact half, and the strain matrix is formed at a / 2.
+    if (!std::isnormal(m.elementSize)) {
+        return Failed(AnalysisFailure::ElementSizeTooSmall);
     }
 
     const auto count = NumberEquations(m);
@@ -151,7 +183,7 @@ AnalysisOutcome Analyse(ModelState& m) {
     CompressMatrix(sys);
     const Double loadNorm = LoadNormSquared(sys);
     if (loadNorm == 0.0) {
-        return Failed(AnalysisFailure::NoLoad);
+        return Failed(AnyLoad(sys) ? AnalysisFailure::LoadOutOfRange : AnalysisFailure::NoLoad);
     }
     if (!std::isfinite(loadNorm)) {
         return Failed(AnalysisFailure::BadLoad);
@@ -159,7 +191,9 @@ AnalysisOutcome Analyse(ModelState& m) {
 
     const SolverOutcome solved = SolveICCG(sys, kSolverTolerance);
     if (const auto failure = FromSolver(solved.status); failure != AnalysisFailure::None) {
-        return Failed(failure, solved.iterations);
+        return Failed(
+            failure == AnalysisFailure::SolverBreakdown ? BreakdownCause(m, sys) : failure,
+            solved.iterations);
     }
     if (!AllFinite(sys.dispVector)) {
         return Failed(AnalysisFailure::NonFiniteResult, solved.iterations);
@@ -211,6 +245,12 @@ MessageCode FailureCode(AnalysisFailure failure) {
             return MessageCode::AnalysisBadLoad;
         case AnalysisFailure::InconsistentModel:
             return MessageCode::AnalysisInconsistentModel;
+        case AnalysisFailure::ElementSizeTooSmall:
+            return MessageCode::AnalysisElementSizeTooSmall;
+        case AnalysisFailure::MaterialOutOfRange:
+            return MessageCode::AnalysisMaterialOutOfRange;
+        case AnalysisFailure::LoadOutOfRange:
+            return MessageCode::AnalysisLoadOutOfRange;
     }
     return MessageCode::Verbatim;
 }

@@ -22,15 +22,18 @@ inline constexpr Double kResidualBound = 1e-3;
 // that the window can tell the user what to mend.
 enum class AnalysisFailure {
     None,
-    NoEquations,        // no free direction of an active node (e.g. no material at all)
-    NoLoad,             // the load vector has norm 0: no load on a free direction
-    BadMaterial,        // E <= 0, t <= 0, |nu| >= 1 or a non-finite material value
-    BadElementSize,     // element size <= 0, subnormal or non-finite
-    TooManyEquations,   // more than 32767 equations, or dofCount + 10 above 32767
-    SolverBreakdown,    // a zero or non-finite alpha, rho or beta in the iteration
-    NonFiniteResult,    // a non-finite displacement or stress
-    BadLoad,            // a load so large (or not a number) that |F|^2 is not finite
-    InconsistentModel,  // node, element or cell tables that do not fit together
+    NoEquations,          // no free direction of an active node (e.g. no material at all)
+    NoLoad,               // the load vector has norm 0: no load on a free direction
+    BadMaterial,          // E <= 0, t <= 0, |nu| >= 1 or a non-finite material value
+    BadElementSize,       // element size <= 0 or non-finite
+    ElementSizeTooSmall,  // element size positive but subnormal: it has no exact half
+    TooManyEquations,     // more than 32767 equations, or dofCount + 10 above 32767
+    SolverBreakdown,      // a zero or non-finite alpha, rho or beta in the iteration
+    NonFiniteResult,      // a non-finite displacement or stress
+    BadLoad,              // a load so large (or not a number) that |F|^2 is not finite
+    InconsistentModel,    // node, element or cell tables that do not fit together
+    MaterialOutOfRange,   // the iteration broke down on a stiffness scale E t far from 1
+    LoadOutOfRange,       // loads so small that |F|^2 underflows, or that break the iteration
 };
 
 struct AnalysisOutcome {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "model/CellParts.h"
+
 namespace vost {
 
 namespace {
@@ -17,45 +19,27 @@ bool CellHasFixedNode(const ModelState& m, int r, int c) {
     return false;
 }
 
-struct Cell {
-    int r, c;
-};
-
 }  // namespace
 
 UnheldCells FindUnheldCells(const ModelState& m) {
     UnheldCells out;
     out.flags.resize(1, m.rowCount, 1, m.colCount);
-    // 0 not reached yet, 1 reached from a held cell. Flood from every held cell at once: what
-    // stays unreached among the material cells is loose.
-    Array2<Integer> reached(1, m.rowCount, 1, m.colCount);
-    std::vector<Cell> pending;
+    const CellParts parts(m);
+    std::vector<char> held(static_cast<std::size_t>(parts.count()), 0);
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
-            if (IsActiveCell(m.cellState(r, c)) && CellHasFixedNode(m, r, c)) {
-                reached(r, c) = 1;
-                pending.push_back({r, c});
+            const int part = parts.of(r, c);
+            // Every material cell's nodes are read, so a damaged table is refused whatever
+            // the order of the cells.
+            if (part >= 0 && CellHasFixedNode(m, r, c)) {
+                held[static_cast<std::size_t>(part)] = 1;
             }
         }
     }
-    const auto visit = [&](int r, int c) {
-        if (r >= 1 && r <= m.rowCount && c >= 1 && c <= m.colCount && reached(r, c) == 0 &&
-            IsActiveCell(m.cellState(r, c))) {
-            reached(r, c) = 1;
-            pending.push_back({r, c});
-        }
-    };
-    while (!pending.empty()) {
-        const Cell cell = pending.back();
-        pending.pop_back();
-        visit(cell.r - 1, cell.c);
-        visit(cell.r + 1, cell.c);
-        visit(cell.r, cell.c - 1);
-        visit(cell.r, cell.c + 1);
-    }
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
-            if (IsActiveCell(m.cellState(r, c)) && reached(r, c) == 0) {
+            const int part = parts.of(r, c);
+            if (part >= 0 && held[static_cast<std::size_t>(part)] == 0) {
                 out.flags(r, c) = kTrue;
                 ++out.count;
             }

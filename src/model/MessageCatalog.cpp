@@ -76,8 +76,9 @@ constexpr Entry kEntries[] = {
      "第{0}レコード ({1}行目): 要素サイズ (elementSize) が正ではありません。",
      "Record {0} (line {1}): the element size (elementSize) is not positive."},
     {C::FileElementSizeTooSmall, "model_file.element_size_too_small",
-     "第{0}レコード ({1}行目): 要素サイズ (elementSize) {2} が小さすぎます。",
-     "Record {0} (line {1}): the element size (elementSize) {2} is too small."},
+     "第{0}レコード ({1}行目): 要素サイズ (elementSize) が小さすぎます (単精度では 0 になります)。",
+     "Record {0} (line {1}): the element size (elementSize) is too small (it is 0 in single "
+     "precision)."},
     {C::FileCountsMismatch, "model_file.counts_mismatch",
      "行数 {0}、列数 {1} に対して節点数 {2}、要素数 {3} が合いません "
      "(節点数 = (列数 + 1) × (行数 + 1)、要素数 = 行数 × 列数)。",
@@ -93,10 +94,7 @@ constexpr Entry kEntries[] = {
      "第{0}レコード ({1}行目): 要素 {2} の節点 {3} は格子のセルの角 {4} と合いません。",
      "Record {0} (line {1}): the nodes {3} of element {2} are not the corners {4} of its grid "
      "cell."},
-    {C::FileNodeNumberOrder, "model_file.node_number_order",
-     "第{0}レコード ({1}行目): 番号 {2} は {3} であるはずです。",
-     "Record {0} (line {1}): the number {2} should be {3}."},
-    {C::FileNodeNotGridPoint, "model_file.node_coordinate_range",
+    {C::FileNodeCoordinateRange, "model_file.node_coordinate_range",
      "第{0}レコード ({1}行目): 節点 {2} の座標 {3} は表示できる範囲を超えています。",
      "Record {0} (line {1}): the coordinate {3} of node {2} is beyond the range that can be "
      "shown."},

@@ -50,8 +50,7 @@ enum class MessageCode : std::uint16_t {
     FileCellState,
     FileNodeNumberRange,
     FileElementNotGridCell,
-    FileNodeNumberOrder,
-    FileNodeNotGridPoint,
+    FileNodeCoordinateRange,
     FileNonFiniteModel,
     FileArraysMismatch,
 

@@ -100,45 +100,6 @@ bool IsDelimiter(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == kEndOfFileMark;
 }
 
-// A decimal number as the file may hold it: sign, digits with an optional point (a leading
-// point as in .5 included), an optional exponent of E or e with sign and digits.
-bool IsNumberText(std::string_view s) {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0) {
-        return false;
-    }
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-            ++i;
-        }
-        std::size_t expDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0) {
-            return false;
-        }
-    }
-    return i == s.size();
-}
-
 // Failure while reading; carried out of the nested loops to the one place that reports it.
 struct ReadFailure {
     Phrase detail;
@@ -148,7 +109,7 @@ class ValueReader {
   public:
     explicit ValueReader(std::string_view text) : text_(text) {}
 
-    void StartRecord(int record) { record_ = record; }
+    void StartRecord(std::int64_t record) { record_ = record; }
 
     Integer ReadInteger() {
         Next();
@@ -174,20 +135,36 @@ class ValueReader {
         return *v;
     }
 
+    // Rounded once, text to single, so that every text that rounds to a finite single (the
+    // shortest text of FLT_MAX, 3.4028235E+38, too) is read.
     Single ReadSingle() {
         Next();
-        const double v = Convert();
-        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(FLT_MAX)) {
+        const float v = ConvertSingle();
+        if (!std::isfinite(v)) {
             Fail(MessageCode::FileSingleRange, std::string(token_));
         }
-        return static_cast<Single>(v);
+        return v;
     }
+
+    // Whether the last value's text was above 0 (it may still have rounded to 0).
+    bool LastTextPositive() const { return token_[0] != '-' && NumericValue(token_) > 0; }
 
     Double ReadDouble() {
         Next();
         const double v = Convert();
         if (!std::isfinite(v)) {
             Fail(MessageCode::FileDoubleRange, std::string(token_));
+        }
+        return v;
+    }
+
+    // A node coordinate: a single value in every mesh the program makes (the grid is laid
+    // out in single precision), and the view maps it as one; a larger one is refused here
+    // rather than when it is first drawn.
+    Double ReadCoordinate(int node) {
+        const Double v = ReadDouble();
+        if (std::fabs(v) > static_cast<Double>(FLT_MAX)) {
+            Fail(MessageCode::FileNodeCoordinateRange, std::to_string(node), std::string(token_));
         }
         return v;
     }
@@ -217,7 +194,7 @@ class ValueReader {
         // blocks of eight spaces.
         const char* p = text_.data() + pos_;
         const char* const end = text_.data() + text_.size();
-        int line = line_;
+        std::int64_t line = line_;
         constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
         while (p < end) {
             if (end - p >= 8) {
@@ -281,34 +258,85 @@ class ValueReader {
                 return negative ? -v : v;
             }
         }
-        if (!IsNumberText(token_)) {
+        const auto value = DecimalValue(token_);
+        if (!value) {
             Fail(MessageCode::FileNotNumber, std::string(token_));
         }
-        return NumericValue(token_);
+        return *value;
+    }
+
+    float ConvertSingle() const {
+        std::string_view digits = token_;
+        const bool negative = digits[0] == '-';
+        if (digits[0] == '-' || digits[0] == '+') {
+            digits.remove_prefix(1);
+        }
+        if (!digits.empty() && IsDigit(digits[0])) {
+            float v = 0;
+            const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            if (result.ec == std::errc{} && result.ptr == digits.data() + digits.size()) {
+                return negative ? -v : v;
+            }
+        }
+        const auto value = DecimalSingleValue(token_);
+        if (!value) {
+            Fail(MessageCode::FileNotNumber, std::string(token_));
+        }
+        return *value;
     }
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    int line_ = 1;
-    int record_ = 0;
+    std::int64_t line_ = 1;
+    std::int64_t record_ = 0;
     std::string_view token_;
 };
 
+// Element e is cell e of the grid, row by row: its corners are the grid's nodes around that
+// cell, counter-clockwise from the lower left. Any other table would pair stiffness and
+// stresses with the wrong cells.
+void ExpectGridCell(const ValueReader& in, long cols, int e, const Integer* corners) {
+    const long row = (e - 1) / cols + 1;
+    const long col = (e - 1) % cols + 1;
+    const long n1 = (cols + 1) * (row - 1) + col;
+    const long expected[4] = {n1, n1 + 1, cols + n1 + 2, cols + n1 + 1};
+    if (std::equal(expected, expected + 4, corners)) {
+        return;
+    }
+    const auto list = [](const auto* values) {
+        std::string out;
+        for (int k = 0; k < 4; ++k) {
+            out += (k > 0 ? ", " : "") + std::to_string(values[k]);
+        }
+        return out;
+    };
+    in.Fail(MessageCode::FileElementNotGridCell, std::to_string(e), list(corners), list(expected));
+}
+
 // Reads the whole file into `staged` (a fresh record holding only what the file stores).
 void ParseInto(ModelState& staged, std::string_view text) {
+    // A byte-order mark is an editor's, not part of the first value.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     ValueReader in(text);
-    int record = 0;
+    std::int64_t record = 0;
     const auto next = [&] { in.StartRecord(++record); };
 
     next();
     staged.areaWidth = in.ReadSingle();
     staged.elementSize = in.ReadSingle();
+    const bool sizeTextPositive = in.LastTextPositive();
     staged.originRatioX = in.ReadSingle();
     staged.originRatioY = in.ReadSingle();
     if (!(staged.areaWidth > 0)) {
         in.Fail(MessageCode::FileWidthNotPositive);
     }
     if (!(staged.elementSize > 0)) {
+        if (sizeTextPositive) {
+            in.Fail(MessageCode::FileElementSizeTooSmall);
+        }
         in.Fail(MessageCode::FileElementSizeNotPositive);
     }
     next();
@@ -357,8 +385,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
         in.ReadInteger();  // the node number is there for the reader's eye
-        xy[2 * n] = in.ReadDouble();
-        xy[2 * n + 1] = in.ReadDouble();
+        xy[2 * n] = in.ReadCoordinate(n);
+        xy[2 * n + 1] = in.ReadCoordinate(n);
     }
     Integer* corners = staged.elementNode.data();
     for (int e = 1; e <= staged.elementCount; ++e) {
@@ -372,6 +400,7 @@ void ParseInto(ModelState& staged, std::string_view text) {
             }
             corners[4 * e + k] = node;
         }
+        ExpectGridCell(in, staged.colCount, e, corners + 4 * e);
     }
     Integer* fix = staged.nodeFix.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {

@@ -22,7 +22,7 @@ bool IsBlank(char c) {
 // text does not start with one. decimalExponent receives the power of ten of the first
 // significant digit, used to tell overflow from underflow.
 struct DecimalPart {
-    std::string text;
+    std::size_t length = 0;
     bool nonZero = false;
     long long decimalExponent = 0;
 };
@@ -78,11 +78,23 @@ DecimalPart ScanDecimal(std::string_view s) {
             end = j;
         }
     }
-    part.text = std::string(s.substr(0, end));
+    part.length = end;
     part.nonZero = seenSignificant;
     part.decimalExponent =
         (integerDigits > 0 ? integerDigits - 1 : -(leadingZerosAfterPoint + 1)) + exponent;
     return part;
+}
+
+// The value of a decimal part (no sign) in T: correctly rounded; beyond T's range infinity,
+// below it 0.
+template <class T>
+T PartValue(std::string_view digits, const DecimalPart& part) {
+    T value = 0;
+    const auto result = std::from_chars(digits.data(), digits.data() + part.length, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        return part.nonZero && part.decimalExponent > 0 ? std::numeric_limits<T>::infinity() : T(0);
+    }
+    return result.ec == std::errc{} ? value : T(0);
 }
 
 // Mantissa digits and exponent of value rounded to `digits` significant digits.
@@ -165,6 +177,12 @@ std::string Shortest(T value) {
 
 }  // namespace
 
+std::size_t DecimalNumberLength(std::string_view text) {
+    const std::size_t sign = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const std::size_t digits = ScanDecimal(text.substr(sign)).length;
+    return digits == 0 ? 0 : sign + digits;
+}
+
 double NumericValue(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) {
@@ -176,18 +194,27 @@ double NumericValue(std::string_view text) {
         ++i;
     }
     const DecimalPart part = ScanDecimal(text.substr(i));
-    if (part.text.empty()) {
+    if (part.length == 0) {
         return 0.0;
     }
-    double value = 0.0;
-    const auto result =
-        std::from_chars(part.text.data(), part.text.data() + part.text.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        value = part.nonZero && part.decimalExponent > 0 ? std::numeric_limits<double>::infinity()
-                                                         : 0.0;
-    } else if (result.ec != std::errc{}) {
-        value = 0.0;
+    return negative ? -PartValue<double>(text.substr(i, part.length), part)
+                    : PartValue<double>(text.substr(i, part.length), part);
+}
+
+std::optional<double> DecimalValue(std::string_view text) {
+    if (text.empty() || DecimalNumberLength(text) != text.size()) {
+        return std::nullopt;
     }
+    return NumericValue(text);
+}
+
+std::optional<float> DecimalSingleValue(std::string_view text) {
+    if (text.empty() || DecimalNumberLength(text) != text.size()) {
+        return std::nullopt;
+    }
+    const bool negative = text[0] == '-';
+    const std::string_view digits = text.substr(text[0] == '+' || negative ? 1 : 0);
+    const float value = PartValue<float>(digits, ScanDecimal(digits));
     return negative ? -value : value;
 }
 

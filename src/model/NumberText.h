@@ -1,5 +1,6 @@
 #pragma once
 // Numbers as text: what every text box, label, history line and model file reads and writes.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,21 @@ namespace vost {
 // and digits); 0 when there is none. Magnitudes beyond the double range give +-infinity,
 // below it 0; callers that need a finite value test for it.
 double NumericValue(std::string_view text);
+
+// The length of the decimal number at the start of text: optional sign, digits with an
+// optional point (".5" and "5." included), an optional exponent of E or e with optional sign
+// and digits (an E without digits is not part of it); 0 when the text does not start with
+// one. The one grammar of numbers in text: NumericValue takes this prefix, a model file
+// value must be one as a whole.
+std::size_t DecimalNumberLength(std::string_view text);
+
+// The value of a text that is one decimal number as a whole (no blanks); nullopt for any
+// other text. Beyond the double range +-infinity, below it 0.
+std::optional<double> DecimalValue(std::string_view text);
+
+// The same, rounded once to the nearest single (not through a double first): +-infinity when
+// it rounds beyond the single range, so every text that rounds to a finite single is finite.
+std::optional<float> DecimalSingleValue(std::string_view text);
 
 // General text form: "-" for negatives, "." as separator, whole numbers without a point,
 // the fewest digits that show the value rounded to 7 (Single) or 15 (Double) significant

@@ -3,6 +3,7 @@
 // per cell row, the top row first; '#' a design cell, 'N' a non-design cell, '.' an empty
 // cell, 'x' a cell taken out of the domain. Cells are 10 mm, the domain's lower-left corner
 // at (-40, 20) mm so that no coordinate is its grid index.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,22 @@ struct Pattern {
     std::vector<std::string> picture;
 };
 
-// Holes, parts inside holes, corner contacts of cells and of holes, loose parts.
+// A picture of cols x rows cells, each material with probability 3/5, from a fixed
+// generator: many pinch points of every kind at once.
+inline std::vector<std::string> SpeckledPicture(int cols, int rows, std::uint32_t seed) {
+    std::vector<std::string> picture(static_cast<std::size_t>(rows),
+                                     std::string(static_cast<std::size_t>(cols), '.'));
+    for (std::string& line : picture) {
+        for (char& ch : line) {
+            seed = seed * 1664525U + 1013904223U;
+            ch = (seed >> 16) % 5 < 3 ? '#' : '.';
+        }
+    }
+    return picture;
+}
+
+// Holes, parts inside holes, corner contacts of cells and of holes (pinch points), loose
+// parts.
 inline std::vector<Pattern> ExportPatterns() {
     return {
         {"single", {"#"}},
@@ -86,6 +102,9 @@ inline std::vector<Pattern> ExportPatterns() {
         {"hole-touching-the-outside", {".###", "#.##", "####"}},
         {"loose-part", {"########..", "#x.....#..", "########.N", ".........N"}},
         {"staircase", {"#...", "##..", ".##.", "..##"}},
+        {"island-touching-its-hole", {"######", "#....#", "#.#..#", "##...#", "######"}},
+        {"diagonal-hole-chain", {"#####", "#.###", "##.##", "###.#", "#####"}},
+        {"speckled", SpeckledPicture(16, 12, 7)},
     };
 }
 

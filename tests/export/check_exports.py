@@ -2,17 +2,19 @@
 """Reads the exported files with the readers people use and compares them with the run.
 
   make-examples --batch B --examples DIR --out DIR   runs vost-batch on the examples
-  vtk DIR | dxf DIR | svg DIR                        checks every case found under DIR
+  vtk DIR | dxf DIR | gdal DIR | svg DIR             checks every case found under DIR
   librecad DIR                                       a second DXF reader: LibreCAD prints
                                                      every DXF to PDF, one stroke per edge
 
 A case is NAME.model with NAME.cells.csv (row,col,state,stress,potential) beside the files
 NAME.vtu, NAME.dxf, NAME.svg (outline) and NAME.map.svg. The expected outline comes from the
-cell table alone: one outer loop per 4-connected part of the material, one hole loop per
-bounded 8-connected part of the empty cells, the signed areas adding up to the material.
+cell table alone: one outer ring per 4-connected part of the material, and one hole ring per
+bounded 4-connected region of the cells around a part (empty cells and other parts). Every
+part is a valid polygon (GEOS through shapely), the areas add up to the material exactly.
 """
 import argparse
 import csv
+import fractions
 import os
 import pathlib
 import re
@@ -38,7 +40,6 @@ def check(condition, what):
 # ---- the case -------------------------------------------------------------------------
 
 FOUR = [(1, 0), (-1, 0), (0, 1), (0, -1)]
-EIGHT = FOUR + [(1, 1), (1, -1), (-1, 1), (-1, -1)]
 
 
 def components(members, neighbours):
@@ -82,13 +83,16 @@ class Case:
         return components(self.material, FOUR)
 
     def parts_and_holes(self):
-        parts = len(self.parts())
-        # The empty cells with a frame around the domain: parts not touching the frame are holes.
-        empty = {(r, c) for r in range(0, self.rows + 2) for c in range(0, self.cols + 2)
-                 if (r, c) not in self.material}
-        holes = sum(1 for g in components(empty, EIGHT)
-                    if not any(r in (0, self.rows + 1) or c in (0, self.cols + 1) for r, c in g))
-        return parts, holes
+        """The parts, and for each the regions of the other cells that it encloses."""
+        parts = self.parts()
+        frame = {(r, c) for r in range(0, self.rows + 2) for c in range(0, self.cols + 2)}
+        holes = 0
+        for part in parts:
+            around = components(frame - set(part), FOUR)
+            holes += sum(1 for g in around
+                         if not any(r in (0, self.rows + 1) or c in (0, self.cols + 1)
+                                    for r, c in g))
+        return len(parts), holes
 
 
 def cases(root):
@@ -182,6 +186,55 @@ def crossing(a, b):
     return xlo < x < xhi and ylo < y < yhi
 
 
+def exact_area(ring):
+    """The shoelace area of a ring of doubles, computed without rounding."""
+    f = [(fractions.Fraction(x), fractions.Fraction(y)) for x, y in ring]
+    return sum(a[0] * b[1] - b[0] * a[1] for a, b in segments(f)) / 2
+
+
+def material_area(case):
+    """The cells' own squares from the points of the .vtu (exact doubles)."""
+    grid = read_vtu(case.file(".vtu"))
+    total = fractions.Fraction(0)
+    for k in range(grid.GetNumberOfCells()):
+        quad = grid.GetCell(k)
+        total += exact_area([grid.GetPoint(quad.GetPointId(i))[:2] for i in range(4)])
+    return total
+
+
+def check_polygons(case, what, outers, holes):
+    """Each outer ring with the holes inside it is a valid polygon; together a valid
+    multipolygon whose area is the material's, exactly."""
+    from shapely.geometry import LinearRing, MultiPolygon, Point, Polygon
+    from shapely.validation import explain_validity
+    for ring in outers + holes:
+        check(len(set(ring)) == len(ring), f"{case.name}: {what} ring visits a point twice")
+        check(LinearRing(ring).is_valid,
+              f"{case.name}: {what} ring {explain_validity(Polygon(ring))}")
+    shells = [Polygon(r) for r in outers]
+    inside = [[] for _ in outers]
+    for ring in holes:
+        # A corner of a hole ring lies in its shell or on it; the middle of its first edge
+        # does not lie on any other ring, so it decides.
+        (x1, y1), (x2, y2) = ring[0], ring[1]
+        probe = Point((x1 + x2) / 2, (y1 + y2) / 2)
+        around = [k for k, shell in enumerate(shells) if shell.covers(probe)]
+        check(len(around) > 0, f"{case.name}: {what} hole at {ring[0]} in no outer ring")
+        if around:
+            inside[min(around, key=lambda k: shells[k].area)].append(ring)
+    polygons = [Polygon(outer, inner) for outer, inner in zip(outers, inside)]
+    for p in polygons:
+        check(p.is_valid, f"{case.name}: {what} polygon {explain_validity(p)}")
+    union = MultiPolygon(polygons)
+    check(union.is_valid, f"{case.name}: {what} parts {explain_validity(union)}")
+    material = material_area(case)
+    exact = sum(exact_area(r) for r in outers) - sum(-exact_area(r) for r in holes)
+    check(exact == material, f"{case.name}: {what} rings enclose {float(exact)}, "
+          f"material {float(material)}")
+    check(union.area == float(material),
+          f"{case.name}: {what} polygons {union.area}, material {float(material)}")
+
+
 def check_dxf(case):
     import ezdxf
     path = case.file(".dxf")
@@ -194,16 +247,19 @@ def check_dxf(case):
     entities = list(doc.modelspace())
     check(all(e.dxftype() == "LWPOLYLINE" and e.closed for e in entities),
           f"{case.name}: not only closed LWPOLYLINEs")
-    loops = [[tuple(p) for p in e.get_points("xy")] for e in entities]
-    parts, holes = case.parts_and_holes()
-    areas = [0.5 * sum(a[0] * b[1] - b[0] * a[1] for a, b in segments(l)) for l in loops]
-    check(len(loops) == parts + holes,
-          f"{case.name}: {len(loops)} loops, not {parts} parts + {holes} holes")
-    check(sum(a > 0 for a in areas) == parts and sum(a < 0 for a in areas) == holes,
-          f"{case.name}: outer loops counter-clockwise, holes clockwise")
-    material = len(case.active) * case.size ** 2
-    check(abs(sum(areas) - material) <= 1e-9 * material,
-          f"{case.name}: signed areas {sum(areas)}, material {material}")
+    check({e.dxf.layer for e in entities} <= {"OUTLINE", "HOLES"},
+          f"{case.name}: layers {sorted({e.dxf.layer for e in entities})}")
+    outers = [[tuple(p) for p in e.get_points("xy")] for e in entities
+              if e.dxf.layer == "OUTLINE"]
+    holes = [[tuple(p) for p in e.get_points("xy")] for e in entities if e.dxf.layer == "HOLES"]
+    loops = outers + holes
+    parts, expected_holes = case.parts_and_holes()
+    check((len(outers), len(holes)) == (parts, expected_holes),
+          f"{case.name}: {len(outers)} outer and {len(holes)} hole rings, "
+          f"not {parts} and {expected_holes}")
+    check(all(exact_area(r) > 0 for r in outers), f"{case.name}: outer rings counter-clockwise")
+    check(all(exact_area(r) < 0 for r in holes), f"{case.name}: hole rings clockwise")
+    check_polygons(case, "DXF", outers, holes)
     for l in loops:
         for (a, b), (_, c) in zip(segments(l), segments(l[1:] + l[:1])):
             straight = (a[0] == b[0] == c[0]) or (a[1] == b[1] == c[1])
@@ -212,6 +268,31 @@ def check_dxf(case):
     edges = [s for l in loops for s in segments(l)]
     check(not any(crossing(a, b) for i, a in enumerate(edges) for b in edges[i + 1:]),
           f"{case.name}: loops cross")
+
+
+def check_gdal(case):
+    """GDAL's DXF driver reads every ring with its layer; its SQLite dialect (GEOS behind it)
+    finds each a valid polygon, and the areas by layer add up to the material."""
+    query = ("SELECT Layer, ST_IsValid(MakePolygon(GEOMETRY)) AS valid, "
+             "ST_IsValidReason(MakePolygon(GEOMETRY)) AS reason, "
+             "ST_Area(MakePolygon(GEOMETRY)) AS area FROM entities")
+    result = subprocess.run(["ogrinfo", "-ro", "-q", "-dialect", "SQLite", "-sql", query,
+                             str(case.file(".dxf"))], capture_output=True, text=True)
+    check(result.returncode == 0 and "ERROR" not in result.stderr,
+          f"{case.name}: ogrinfo failed: {result.stderr.strip()}")
+    features = re.findall(r"Layer \(String\) = (\w+)\s+valid \(Integer\) = (\d)\s+"
+                          r"reason \(String\) = ([^\n]*)\s+area \(Real\) = (\S+)",
+                          result.stdout)
+    parts, holes = case.parts_and_holes()
+    layers = [f[0] for f in features]
+    check((layers.count("OUTLINE"), layers.count("HOLES")) == (parts, holes),
+          f"{case.name}: GDAL read {layers}, not {parts} outer and {holes} hole rings")
+    for layer, valid, reason, _ in features:
+        check(valid == "1", f"{case.name}: GDAL finds a ring on {layer} invalid: {reason}")
+    area = sum(float(a) * (1 if layer == "OUTLINE" else -1) for layer, _, _, a in features)
+    material = float(material_area(case))
+    check(abs(area - material) <= 1e-9 * material,
+          f"{case.name}: GDAL areas {area}, material {material}")
 
 
 def check_librecad(found, scratch):
@@ -265,7 +346,13 @@ def check_svg(case, scratch):
           f"{case.name}: outline not sized in mm")
     paths = root.findall(f"{ns}path")
     check(all(p.get("fill-rule") == "evenodd" for p in paths), f"{case.name}: fill-rule")
-    check(len(paths) == case.parts_and_holes()[0], f"{case.name}: one path per part")
+    parts, holes = case.parts_and_holes()
+    check(len(paths) == parts, f"{case.name}: one path per part")
+    # Each path: the part's outer ring, then its holes; y is negated in the picture.
+    rings = [[[(float(x), -float(y)) for x, y in re.findall(r"([-\d.]+),([-\d.]+)", sub)]
+              for sub in p.get("d").split("Z") if sub.strip()] for p in paths]
+    check(sum(len(r) - 1 for r in rings) == holes, f"{case.name}: {holes} holes expected")
+    check_polygons(case, "SVG", [r[0] for r in rings], [h for r in rings for h in r[1:]])
     # At 4 pixels a millimetre every cell centre is black where there is material.
     per_mm = 4
     image = render(svg, scratch / "outline.png", "-w",
@@ -323,7 +410,8 @@ def make_examples(batch, examples, out):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["make-examples", "vtk", "dxf", "svg", "librecad"])
+    parser.add_argument("what",
+                        choices=["make-examples", "vtk", "dxf", "gdal", "svg", "librecad"])
     parser.add_argument("root", nargs="?")
     parser.add_argument("--batch")
     parser.add_argument("--examples")
@@ -343,6 +431,8 @@ def main():
                 check_vtk(case)
             elif a.what == "dxf":
                 check_dxf(case)
+            elif a.what == "gdal":
+                check_gdal(case)
             else:
                 check_svg(case, pathlib.Path(scratch))
     if a.what == "vtk":

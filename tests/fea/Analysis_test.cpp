@@ -242,12 +242,20 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EveryNodeFixed", FixEverything, AnalysisFailure::NoEquations},
         FailureCase{"NoLoad", ClearLoads, AnalysisFailure::NoLoad},
         FailureCase{"LoadsOnFixedDirectionsOnly", LoadOnlyFixedDirections, AnalysisFailure::NoLoad},
-        FailureCase{"LoadsCancelOnlyInSum",
+        FailureCase{"LoadTooSmallToSquare",
                     [](ModelState& m) {
                         ClearLoads(m);
-                        Load(m, Node(m, 9, 2), 1e-200, 0);  // squares to 0
+                        Load(m, Node(m, 9, 2), 1e-300, 0);  // squares to 0
                     },
-                    AnalysisFailure::NoLoad},
+                    AnalysisFailure::LoadOutOfRange},
+        FailureCase{"LoadTooSmallForTheIteration",
+                    [](ModelState& m) {
+                        ClearLoads(m);
+                        Load(m, Node(m, 9, 2), 1e-160, 0);
+                    },
+                    AnalysisFailure::LoadOutOfRange},
+        FailureCase{"ModulusTooLargeForTheIteration", [](ModelState& m) { m.youngModulus = 1e300; },
+                    AnalysisFailure::MaterialOutOfRange},
         FailureCase{"HugeLoad", [](ModelState& m) { Load(m, Node(m, 9, 2), 1e200, 0); },
                     AnalysisFailure::BadLoad},
         FailureCase{"LoadNotANumber", [](ModelState& m) { Load(m, Node(m, 9, 2), kNaN, 0); },
@@ -277,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ElementSizeNotANumber",
                     [](ModelState& m) { m.elementSize = std::numeric_limits<Single>::quiet_NaN(); },
                     AnalysisFailure::BadElementSize},
-        FailureCase{"SubnormalElementSize", [](ModelState& m) { m.elementSize = 1e-45F; },
-                    AnalysisFailure::BadElementSize},
+        FailureCase{"SubnormalElementSize", [](ModelState& m) { m.elementSize = 1e-38F; },
+                    AnalysisFailure::ElementSizeTooSmall},
         FailureCase{"StressesOverflow",  // huge displacements over a tiny cell
                     [](ModelState& m) {
                         m.thickness = 1e-300;
@@ -304,11 +312,12 @@ TEST(RunAnalysis, EquationCountMustLeaveRoomForTheIterationCounter) {
 
 TEST(FailureText, EveryReasonHasItsOwnText) {
     std::set<std::string> texts;
-    for (auto f :
-         {AnalysisFailure::NoEquations, AnalysisFailure::NoLoad, AnalysisFailure::BadMaterial,
-          AnalysisFailure::BadElementSize, AnalysisFailure::TooManyEquations,
-          AnalysisFailure::SolverBreakdown, AnalysisFailure::NonFiniteResult,
-          AnalysisFailure::BadLoad, AnalysisFailure::InconsistentModel}) {
+    for (auto f : {AnalysisFailure::NoEquations, AnalysisFailure::NoLoad,
+                   AnalysisFailure::BadMaterial, AnalysisFailure::BadElementSize,
+                   AnalysisFailure::TooManyEquations, AnalysisFailure::SolverBreakdown,
+                   AnalysisFailure::NonFiniteResult, AnalysisFailure::BadLoad,
+                   AnalysisFailure::InconsistentModel, AnalysisFailure::ElementSizeTooSmall,
+                   AnalysisFailure::MaterialOutOfRange, AnalysisFailure::LoadOutOfRange}) {
         const std::string text = FailureText(f);
         EXPECT_FALSE(text.empty());
         EXPECT_TRUE(texts.insert(text).second) << text;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -275,7 +276,7 @@ TEST_F(ModelFileTest, MissingFileAndDirectoryAreRefusedWithTheModelUnchanged) {
 struct DamagedFile {
     const char* name;
     const char* find;     // text of the worked example to replace (nullptr: cut the file)
-    const char* replace;  // replacement, or the number of characters to keep when cutting
+    std::string replace;  // replacement, or the number of characters to keep when cutting
     const char* reason;   // a piece of the message that names what is wrong
 };
 
@@ -290,6 +291,7 @@ TEST_P(DamagedFileTest, IsRefusedWithTheModelUnchanged) {
         const auto at = text.find(d.find);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::string(d.find).size(), d.replace);
+        ASSERT_NE(d.replace, "");
     }
     const std::string path = Path("damaged.model");
     Spit(path, text);
@@ -341,8 +343,67 @@ INSTANTIATE_TEST_SUITE_P(
                     "倍精度"},
         DamagedFile{"SingleOverflow", "         200,      100", "         1E39,     100", "単精度"},
         DamagedFile{"ZeroWidth", "         2000,", "         0,", "areaWidth"},
-        DamagedFile{"NegativeElementSize", "2000,     100,", "2000,     -100,", "elementSize"}),
+        DamagedFile{"NegativeElementSize", "2000,     100,", "2000,     -100,", "elementSize"},
+        DamagedFile{"ElementSizeRoundingToZero", "2000,     100,", "2000,     1e-50,",
+                    "第1レコード (1行目): 要素サイズ (elementSize) が小さすぎます"},
+        DamagedFile{"ElementRecordsSwapped",
+                    "1,        1,        2,        5,        4\r\n"
+                    "         2,        2,        3,        6,        5",
+                    "1,        2,        3,        6,        5\r\n"
+                    "         2,        1,        2,        5,        4",
+                    "第15レコード (15行目): 要素 1 の節点 2, 3, 6, 5 は格子のセルの角 1, 2, 5, 4"},
+        DamagedFile{"ElementCornersTurned", "2,        2,        3,        6,        5",
+                    "2,        3,        6,        5,        2",
+                    "第16レコード (16行目): 要素 2 の節点 3, 6, 5, 2 は格子のセルの角 2, 3, 6, 5"},
+        DamagedFile{"NodeCoordinateBeyondTheSingleRange", "2,        100,      0",
+                    "2,        1e308,    0", "第10レコード (10行目): 節点 2 の座標 1e308"},
+        DamagedFile{"ZeroByteInANumber", "200,      100\r\n",
+                    std::string("2\0\x30\x30,      100\r\n", 18),
+                    "\"2\\x0000\" は数値ではありません。"},
+        DamagedFile{"ControlByteInANumber", "200,      100\r\n", "2\x01\x30\x30,      100\r\n",
+                    "\"2\\x0100\" は数値ではありません。"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every text that rounds to a finite single is a single: what the writer gives for the
+// largest single reads back; texts just beyond its rounding limit are refused.
+TEST_F(ModelFileTest, TheLargestSingleSurvivesASaveAndRead) {
+    ModelState m;
+    ASSERT_FALSE(GenerateMesh(m, 500, 300).has_value());
+    m.areaWidth = std::numeric_limits<Single>::max();
+    std::string text;
+    ASSERT_FALSE(FormatModelFile(m, text).has_value());
+    ASSERT_EQ(text.rfind("         3.4028235E+38,", 0), 0U) << text.substr(0, 40);
+    ModelState back;
+    const auto failure = ParseModelFile(back, text, "x.model");
+    ASSERT_FALSE(failure.has_value()) << failure->text;
+    EXPECT_EQ(back.areaWidth, std::numeric_limits<Single>::max());
+
+    struct Case {
+        const char* value;  // for the width, and negated for the lower left x of the domain
+        bool read;
+    };
+    for (const Case c : {Case{"3.40282356e38", true}, Case{"3.4028235677973366e38", true},
+                         Case{"3.4028236E+38", false}, Case{"1e39", false}}) {
+        for (const auto& [find, value] : {std::pair<std::string, std::string>{"2000", c.value},
+                                          {"         0,", std::string("-") + c.value + ","}}) {
+            std::string edited = kWorkedExampleText;
+            edited.replace(edited.find(find), find.size(), value);
+            ModelState read;
+            EXPECT_EQ(!ParseModelFile(read, edited, "x.model").has_value(), c.read) << value;
+        }
+    }
+}
+
+// A byte-order mark that an editor put in front is not part of the first value.
+TEST_F(ModelFileTest, ALeadingByteOrderMarkIsSkipped) {
+    ModelState plain;
+    ASSERT_FALSE(ParseModelFile(plain, kWorkedExampleText, "x.model").has_value());
+    ModelState marked;
+    const auto failure =
+        ParseModelFile(marked, std::string("\xEF\xBB\xBF") + kWorkedExampleText, "x.model");
+    ASSERT_FALSE(failure.has_value()) << failure->text;
+    EXPECT_EQ(Stored(marked), Stored(plain));
+}
 
 // The reader stops after the last record: extra records, words, a cut-off record or bytes
 // that are no text at all after it are not looked at, and the model is read as without them.

@@ -35,6 +35,44 @@ TEST(NumericValue, HugeMagnitudesBecomeInfinite) {
     EXPECT_EQ(NumericValue("0e999999"), 0.0);
 }
 
+// The one grammar: a whole value is a text whose leading number is all of it, so the model
+// file and the text boxes agree on what a number is.
+struct WholeCase {
+    const char* text;
+    std::size_t length;  // of the leading number
+    bool whole;          // DecimalValue accepts it
+};
+
+TEST(DecimalNumber, AWholeValueIsATextThatIsItsOwnLeadingNumber) {
+    const WholeCase cases[] = {
+        {"42", 2, true},     {"-7.25", 5, true}, {"+.5", 3, true},   {"5.", 2, true},
+        {"1E-3", 4, true},   {"1e999", 5, true}, {"2e", 1, false},   {"2e+", 1, false},
+        {"3.5mm", 3, false}, {"1,5", 1, false},  {"- 5", 0, false},  {".", 0, false},
+        {"", 0, false},      {" 8", 0, false},   {"0x6", 1, false},  {"inf", 0, false},
+        {"nan", 0, false},   {"--1", 0, false},  {"1.2.3", 3, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DecimalNumberLength(c.text), c.length) << c.text;
+        EXPECT_EQ(DecimalValue(c.text).has_value(), c.whole) << c.text;
+        EXPECT_EQ(DecimalSingleValue(c.text).has_value(), c.whole) << c.text;
+        if (c.whole) {
+            EXPECT_EQ(*DecimalValue(c.text), NumericValue(c.text)) << c.text;
+        }
+    }
+}
+
+TEST(DecimalSingleValue, RoundsOnceToTheNearestSingle) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(DecimalSingleValue("3.4028235E+38"), kMax);
+    EXPECT_EQ(DecimalSingleValue("-3.4028235677973366e38"), -kMax);
+    EXPECT_EQ(DecimalSingleValue("3.4028235677973367e38"), kInf);
+    EXPECT_EQ(DecimalSingleValue("-1e39"), -kInf);
+    EXPECT_EQ(DecimalSingleValue("1e-50"), 0.0F);
+    EXPECT_EQ(DecimalSingleValue("1.4e-45"), std::numeric_limits<float>::denorm_min());
+    // Through a double first, this one would round to the neighbour below (double rounding).
+    EXPECT_EQ(DecimalSingleValue("1.00000005960464477539062500000000001"), 1.00000012F);
+}
+
 struct FormatCase {
     double value;
     const char* singleText;

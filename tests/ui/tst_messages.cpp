@@ -25,8 +25,9 @@ const QString kFileFailure =
 
 // The worked example of a two-cell model, with node 2 moved absurdly far out: it reads (the
 // coordinate fits its Double field) but cannot be drawn in single precision.
+// The origin of the view at 3e38 widths: a single value, but beyond what the view can map.
 const char* kFarNodeModel =
-    "         2000,     100,      0.5,      0.5\r\n"
+    "         2000,     100,      3e38,     0.5\r\n"
     "         1,        2\r\n"
     "         0,        0\r\n"
     "         200,      100\r\n"
@@ -35,7 +36,7 @@ const char* kFarNodeModel =
     "         1\r\n"
     "         1\r\n"
     "         1,        0,        0\r\n"
-    "         2,        1e300,    0\r\n"
+    "         2,        100,      0\r\n"
     "         3,        200,      0\r\n"
     "         4,        0,        100\r\n"
     "         5,        100,      100\r\n"
@@ -88,6 +89,10 @@ class TestMessages : public QObject, public CapturedWindowFixture {
         QFile far(dir.filePath(QStringLiteral("far.model")));
         QVERIFY(far.open(QIODevice::WriteOnly));
         far.write(kFarNodeModel);
+        far.close();
+        QFile beyond(dir.filePath(QStringLiteral("beyond.model")));
+        QVERIFY(beyond.open(QIODevice::WriteOnly));
+        beyond.write(QByteArray(kFarNodeModel).replace("2,        100,", "2,        1e308,"));
     }
     void cleanupTestCase() { QDir::setCurrent(oldCurrent); }
     void init() { OpenWindow(); }
@@ -209,8 +214,18 @@ class TestMessages : public QObject, public CapturedWindowFixture {
         UseFileDialog("mnuOpen", "cmdOpen", QStringLiteral("far.model"));
         ExpectOneMessage(
             QStringLiteral("描画中"),
-            QStringLiteral("座標が有限の値ではありません。\nモデルを再検討してください。"));
+            QStringLiteral(
+                "表示範囲の原点が有限の値ではありません。\nモデルを再検討してください。"));
         QCOMPARE(driver->model().nodeCount, vost::Integer{6});  // read, and still usable
+    }
+
+    void openingAModelWithACoordinateBeyondTheSingleRangeIsRefused() {
+        UseFileDialog("mnuOpen", "cmdOpen", QStringLiteral("beyond.model"));
+        ExpectOneMessage(
+            QStringLiteral("データ読込"),
+            kFileFailure +
+                "第10レコード (10行目): 節点 2 の座標 1e308 は表示できる範囲を超えています。");
+        QCOMPARE(driver->model().nodeCount, vost::Integer{0});  // nothing of the file taken
     }
 };
 
