@@ -61,6 +61,42 @@ enum class MessageCode : std::uint16_t {
     ReplaceCannotCreate,
     ReplaceFailed,
 
+    // output files and the command line (vost-batch)
+    FileWriteReason,
+    FileWriteInPlaceReason,
+    FileNotRegularReason,
+    FileFolderReason,
+    FileFolderNotFolder,
+    ImageNoFormat,
+    ChartNotDrawn,
+    ChartNotInBuild,
+    SeriesNotFolder,
+    SeriesCannotWrite,
+    SeriesCannotMake,
+    SeriesUnderNotFolder,
+    OutputOverModel,
+    OutputSameFile,
+    OutputInSeries,
+    SeriesOverModel,
+    RunOutputsHoldAnalysis,
+    RunOutputsHoldStep,
+    ArgumentSeeHelp,
+    ArgumentUnknownOption,
+    ArgumentMissingValue,
+    ArgumentUnexpectedValue,
+    ArgumentRepeated,
+    ArgumentCount,
+    ArgumentEmptyFileName,
+    ArgumentValueIsOption,
+    ArgumentMapKind,
+    ArgumentPlotKind,
+    ArgumentImageKind,
+    ArgumentColorbarKind,
+    ArgumentColorbarAlone,
+    ArgumentEveryAlone,
+    ArgumentTwoModels,
+    ArgumentNoModel,
+
     // the analysis
     AnalysisNoEquations,
     AnalysisNoLoad,
@@ -76,6 +112,9 @@ enum class MessageCode : std::uint16_t {
     AnalysisLoadOutOfRange,
     AnalysisNotConverged,
     AnalysisUnheldCells,
+
+    // the window's questions
+    SaveReplaceFile,
 };
 
 // A code and the values its template takes.

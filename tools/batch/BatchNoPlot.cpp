@@ -24,9 +24,9 @@ bool PlotAvailable() {
     return false;
 }
 
-std::optional<std::string> WritePlot(const ConvergenceHistory& /*history*/,
-                                     const std::string& /*path*/) {
-    return "--plot is not in this build of vost-batch (built without Qt Widgets)";
+std::optional<Phrase> WritePlot(const ConvergenceHistory& /*history*/,
+                                const std::string& /*path*/) {
+    return Phrase{MessageCode::ChartNotInBuild, {}};
 }
 
 }  // namespace vost::batch

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "model/MessageCatalog.h"
 #include "optimize/ConvergenceHistory.h"
 
 namespace vost::batch {
@@ -17,7 +18,8 @@ std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets);
 // Whether this build draws the chart: a build without Qt Widgets (VOST_GUI=OFF) has none.
 bool PlotAvailable();
 
-// The chart of the window's chart window, as PNG or SVG by the file's extension.
-std::optional<std::string> WritePlot(const ConvergenceHistory& history, const std::string& path);
+// The chart of the window's chart window, as PNG or SVG by the file's extension, written
+// over the file by ReplaceFileContents; the line that says why it could not.
+std::optional<Phrase> WritePlot(const ConvergenceHistory& history, const std::string& path);
 
 }  // namespace vost::batch
