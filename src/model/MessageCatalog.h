@@ -74,6 +74,7 @@ enum class MessageCode : std::uint16_t {
     SeriesCannotWrite,
     SeriesCannotMake,
     SeriesUnderNotFolder,
+    SeriesCannotRemove,
     OutputOverModel,
     OutputSameFile,
     OutputInSeries,
@@ -94,6 +95,7 @@ enum class MessageCode : std::uint16_t {
     ArgumentColorbarKind,
     ArgumentColorbarAlone,
     ArgumentEveryAlone,
+    ArgumentVtuAsciiAlone,
     ArgumentTwoModels,
     ArgumentNoModel,
 
