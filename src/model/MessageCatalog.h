@@ -71,6 +71,7 @@ enum class MessageCode : std::uint16_t {
     FileFolderNotFolder,
     ImageNoFormat,
     ChartNotDrawn,
+    ChartNotInBuild,
     SeriesNotFolder,
     SeriesCannotWrite,
     SeriesCannotMake,
