@@ -189,7 +189,8 @@ std::optional<Message> WriteVtu(const ModelState& model, bool hasResults, const 
     try {
         text = FormatVtu(model);
     } catch (const IndexError&) {
-        return Warning("モデルの節点番号が配列と合いません。\n" + std::string(kReviewModel));
+        return Warning({Phrase{MessageCode::ExportNodeNumbersMismatch, {}},
+                        Phrase{MessageCode::ReviewModel, {}}});
     }
     return WriteExportFile(path, text);
 }

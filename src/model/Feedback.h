@@ -38,7 +38,10 @@ struct Message {
     // Adds a line at the end.
     Message& Append(Phrase line);
 
-    bool operator==(const Message&) const = default;
+    // Two messages are the same when they show the same words in the window.
+    bool operator==(const Message& other) const {
+        return title == other.title && text == other.text;
+    }
 };
 
 inline Message Warning(std::string text) {
@@ -49,6 +52,9 @@ inline Message Warning(std::vector<Phrase> lines) {
 }
 inline Message Warning(Phrase line) {
     return Warning(std::vector<Phrase>{std::move(line)});
+}
+inline Message Warning(MessageCode code) {
+    return Warning(Phrase{code, {}});
 }
 
 // A mark drawn over the canvas that is not part of the model; the next redraw removes it.
