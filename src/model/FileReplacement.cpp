@@ -159,12 +159,14 @@ std::string ReplaceFailureReason(const ReplaceResult& result) {
     return std::strerror(result.error != 0 ? result.error : EIO);
 }
 
-std::string ReplaceFailureLine(const std::string& path, const ReplaceResult& result) {
-    std::string line = "cannot write " + path + ": " + ReplaceFailureReason(result);
-    if (result.failure == ReplaceFailure::LeftIncomplete) {
-        line += " (written in place: the file is incomplete)";
+Phrase ReplaceFailureLine(const std::string& path, const ReplaceResult& result) {
+    if (result.failure == ReplaceFailure::NotAFile && result.error == 0) {
+        return Phrase{MessageCode::FileNotRegularReason, {path}};
     }
-    return line;
+    const MessageCode code = result.failure == ReplaceFailure::LeftIncomplete
+                                 ? MessageCode::FileWriteInPlaceReason
+                                 : MessageCode::FileWriteReason;
+    return Phrase{code, {path, ReplaceFailureReason(result)}};
 }
 
 Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path,

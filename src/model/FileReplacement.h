@@ -41,7 +41,7 @@ ReplaceResult ReplaceFileContents(const std::string& path, const std::string& te
 std::string ReplaceFailureReason(const ReplaceResult& result);
 
 // "cannot write PATH: REASON", and for a failed write in place what is left of the file.
-std::string ReplaceFailureLine(const std::string& path, const ReplaceResult& result);
+Phrase ReplaceFailureLine(const std::string& path, const ReplaceResult& result);
 
 // The line that tells why `path` was not written, with the system's reason in parentheses
 // when one is given; the caller says what a LeftIncomplete file means for it (this gives the

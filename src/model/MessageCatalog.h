@@ -61,6 +61,41 @@ enum class MessageCode : std::uint16_t {
     ReplaceCannotCreate,
     ReplaceFailed,
 
+    // output files and the command line (vost-batch)
+    FileWriteReason,
+    FileWriteInPlaceReason,
+    FileNotRegularReason,
+    FileFolderReason,
+    FileFolderNotFolder,
+    ImageNoFormat,
+    ChartNotDrawn,
+    SeriesNotFolder,
+    SeriesCannotWrite,
+    SeriesCannotMake,
+    SeriesUnderNotFolder,
+    OutputOverModel,
+    OutputSameFile,
+    OutputInSeries,
+    SeriesOverModel,
+    RunOutputsHoldAnalysis,
+    RunOutputsHoldStep,
+    ArgumentSeeHelp,
+    ArgumentUnknownOption,
+    ArgumentMissingValue,
+    ArgumentUnexpectedValue,
+    ArgumentRepeated,
+    ArgumentCount,
+    ArgumentEmptyFileName,
+    ArgumentValueIsOption,
+    ArgumentMapKind,
+    ArgumentPlotKind,
+    ArgumentImageKind,
+    ArgumentColorbarKind,
+    ArgumentColorbarAlone,
+    ArgumentEveryAlone,
+    ArgumentTwoModels,
+    ArgumentNoModel,
+
     // the analysis
     AnalysisNoEquations,
     AnalysisNoLoad,
@@ -120,6 +155,8 @@ enum class MessageCode : std::uint16_t {
     DrawCellValueNotANumber,
     DrawStressRangeNotFinite,
     DrawPotentialNotFinite,
+    // the window's questions
+    SaveReplaceFile,
 };
 
 // A code and the values its template takes.

@@ -64,4 +64,30 @@ QuestionHook SetQuestionHook(QuestionHook hook) {
     return std::exchange(Question(), std::move(hook));
 }
 
+namespace {
+ReplaceHook& Replace() {
+    static ReplaceHook hook;
+    return hook;
+}
+}  // namespace
+
+bool AskToReplace(QWidget* parent, const Message& question) {
+    if (Replace())
+        return Replace()(parent, question);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(question.title),
+                    QString::fromStdString(question.text), QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    replace->setObjectName(QStringLiteral("cmdReplaceFile"));
+    cancel->setObjectName(QStringLiteral("cmdKeepFile"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+ReplaceHook SetReplaceHook(ReplaceHook hook) {
+    return std::exchange(Replace(), std::move(hook));
+}
+
 }  // namespace vost

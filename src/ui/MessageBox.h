@@ -28,4 +28,11 @@ using QuestionHook = std::function<SaveChoice(QWidget* parent, const Message& qu
 SaveChoice AskToSave(QWidget* parent, const Message& question);
 QuestionHook SetQuestionHook(QuestionHook hook);
 
+// The question before a save replaces a file that exists: exclamation icon, the message's
+// title and text, "置き換える" and "キャンセル" (also Escape). True to replace. A hook answers
+// instead of the user.
+using ReplaceHook = std::function<bool(QWidget* parent, const Message& question)>;
+bool AskToReplace(QWidget* parent, const Message& question);
+ReplaceHook SetReplaceHook(ReplaceHook hook);
+
 }  // namespace vost

@@ -467,7 +467,16 @@ void frmMain::mnuClear_Click() {
     model_.mouseMode = mode::kNothing;
     SetResultMenusEnabled(false);
     CloseHistory();
+    StartNewModel();
     ShowFailure(failure);
+}
+
+// A new model belongs to no file: saving it asks for one, never writes the file of the model
+// before. Empty and not yet changed, it has nothing to save.
+void frmMain::StartNewModel() {
+    model_.modelFilePath.clear();
+    setWindowFilePath(QString());
+    MarkSaved();
 }
 
 void frmMain::mnuShape_Click() {
@@ -512,7 +521,7 @@ void frmMain::mnuStressAnalysis_Click() {
         return;
     }
     SetResultMenusEnabled(true);
-    runWatch_.ModelChanged();
+    run_.ModelChanged();
     convergence_.AddAnalysis(model_, outcome.analysis);
     const std::optional<Message> drawingFailure = PaintStressMap();
     SetStatusText(Q(AnalysisStatusText(model_.volume)));

@@ -13,6 +13,7 @@
 #include "optimize/AnalysisReuse.h"
 #include "optimize/ConvergenceHistory.h"
 #include "optimize/HistoryFile.h"
+#include "optimize/RunDriver.h"
 #include "optimize/StoppingRules.h"
 #include "ui/ModelChange.h"
 #include "view/ViewGeometry.h"
@@ -164,9 +165,9 @@ class frmMain : public QMainWindow {
     void ForgetKeptAnalysis();
     AnalysisReuse& analysisReuse() { return reuse_; }
     const ConvergenceHistory& convergence() const { return convergence_; }
-    const StoppingRules& stoppingRules() const { return stoppingRules_; }
+    const StoppingRules& stoppingRules() const { return run_.rules(); }
     void SetStoppingRules(const StoppingRules& rules);
-    const RunWatch& runWatch() const { return runWatch_; }
+    const RunWatch& runWatch() const { return run_.watch(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -200,6 +201,7 @@ class frmMain : public QMainWindow {
     void ApplyState(const WindowState& state);
     WindowState CurrentState(std::shared_ptr<const ModelSnapshot> snapshot) const;
     void MarkSaved();
+    void StartNewModel();
     void UpdateModified();
     // The window caption, with the placeholder of the modified mark while the model
     // has unsaved changes.
@@ -266,16 +268,13 @@ class frmMain : public QMainWindow {
     // ends the automatic run.
     bool WatchStep(const StepOutcome& outcome, bool running, std::string& status);
     AnalysisReuse reuse_;
-    RunWatch runWatch_;
-    StoppingRules stoppingRules_;
+    // The run's rules, its watch of unchanged steps and fixed points, its unreliable steps.
+    RunDriver run_;
     ConvergenceHistory convergence_;
     QMenu* mnuRun_ = nullptr;
     QAction* mnuStoppingRules_ = nullptr;
     QAction* mnuConvergenceChart_ = nullptr;
     QPointer<frmConvergence> frmConvergence_;
-    int unreliableCount_ = 0;
-    Integer unreliableFirst_ = 0;
-    std::string unreliableFirstText_;
 
     QUndoStack* undoStack_ = nullptr;
     QMenu* mnuEdit_ = nullptr;

@@ -142,7 +142,7 @@ WindowState frmMain::CurrentState(std::shared_ptr<const ModelSnapshot> snapshot)
                        StatusText(),
                        picColorBar_->surface().image(),
                        std::move(convergence),
-                       stoppingRules_,
+                       run_.rules(),
                        model_.modelFilePath};
 }
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -87,23 +88,30 @@ void frmMain::PlaceBesideMainWindow(QWidget* dialog) {
     const QScreen* screen = this->screen();
     if (screen == nullptr)
         return;
+    const auto onScreen = [](const QWidget* widget) {
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        return ScreenRect{at.x(), at.y(), widget->width(), widget->height()};
+    };
     const QRect main = frameGeometry();
     const QRect area = screen->availableGeometry();
+    // The status line: the step text and the read-out beside it.
+    const ScreenRect status = onScreen(lblUpDate_);
+    const ScreenRect readout = onScreen(lblMouseXY_);
+    const int statusRight = std::max(status.right(), readout.right());
+    const ScreenRect statusLine{std::min(status.left, readout.left), status.top,
+                                statusRight - std::min(status.left, readout.left), status.height};
     // Before the window manager has framed it, the frame is assumed as wide as the main one.
     const QSize frame =
         dialog->frameGeometry().size().expandedTo(dialog->size() + (main.size() - size()));
-    const ScreenPoint at =
-        PlaceBesideWindow({main.x(), main.y(), main.width(), main.height()}, frame.width(),
-                          frame.height(), {area.x(), area.y(), area.width(), area.height()});
+    const ScreenPoint at = PlaceClearOf(
+        {main.x(), main.y(), main.width(), main.height()}, onScreen(picCanvas_), statusLine,
+        frame.width(), frame.height(), {area.x(), area.y(), area.width(), area.height()});
     dialog->move(at.x, at.y);
 }
 
 void frmMain::StartAutomatic() {
     if (model_.autoRun == kFalse) {
-        unreliableCount_ = 0;
-        unreliableFirst_ = 0;
-        unreliableFirstText_.clear();
-        runWatch_.BeginRun();
+        run_.Begin();
     }
     model_.autoRun = kTrue;
     // Busy until the end of the first step; each step switches the pointer back itself.
@@ -126,11 +134,10 @@ void frmMain::StopAutomatic(StopReport report) {
     // The whole run is one entry of the undo history, unless a file read has replaced it.
     if (wasRunning && !replacingModel_)
         RecordChange(QString::fromLatin1(kAutomaticRunEntry));
-    const int count = unreliableCount_;
-    unreliableCount_ = 0;
-    if (wasRunning && count > 0 && report == StopReport::Tell) {
-        ShowMessage(this,
-                    Warning(RunUnreliableText(count, unreliableFirst_, unreliableFirstText_)));
+    const RunSummary run = run_.Summary(RunStop::None);
+    if (wasRunning && run.unreliableSteps > 0 && report == StopReport::Tell) {
+        ShowMessage(this, Warning(RunUnreliableText(run.unreliableSteps, run.firstUnreliable,
+                                                    run.firstUnreliableText)));
     }
 }
 
@@ -236,23 +243,19 @@ void frmMain::Optimization() {
     {
         BusyPointer busy;
         try {
-            outcome = RunOptimizationStep(model_, history_, &reuse_);
+            outcome = run_.Step(model_, history_, &reuse_);
             if (auto failure = outcome.message())
                 messages.push_back(*failure);
         } catch (const std::exception& error) {
             messages.push_back(StepFailure(error));
         }
         unreliable = messages.empty() && outcome.completed() && !outcome.analysis.reliable();
-        if (unreliable && running && unreliableCount_++ == 0) {
-            unreliableFirst_ = outcome.step;
-            unreliableFirstText_ = outcome.analysis.message().text;
-        }
         if (messages.empty()) {
             if (auto failure = PaintImageMap())
                 messages.push_back(*failure);
             std::string status = StepStatusText(model_.volume, outcome.step);
-            if (running && unreliableCount_ > 0)
-                status += UnreliableStepsSuffix(unreliableCount_);
+            if (running && run_.unreliableSteps() > 0)
+                status += UnreliableStepsSuffix(run_.unreliableSteps());
             ruleEnded = WatchStep(outcome, running, status);
             SetStatusText(QString::fromStdString(status));
         }

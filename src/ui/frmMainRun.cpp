@@ -25,18 +25,15 @@ void frmMain::BuildRunMenu() {
 }
 
 void frmMain::mnuStoppingRules_Click() {
-    frmStoppingRules dialog(stoppingRules_, this);
+    frmStoppingRules dialog(run_.rules(), this);
     if (dialog.exec() == QDialog::Accepted) {
         SetStoppingRules(dialog.rules());
     }
 }
 
 void frmMain::SetStoppingRules(const StoppingRules& rules) {
-    stoppingRules_ = rules;
     // Rules set during a run count from now on.
-    if (model_.autoRun != kFalse) {
-        runWatch_.BeginRun();
-    }
+    run_.SetRules(rules);
 }
 
 void frmMain::mnuConvergenceChart_Click() {
@@ -61,20 +58,19 @@ void frmMain::mnuConvergenceChart_Click() {
 
 void frmMain::ForgetKeptAnalysis() {
     reuse_.Forget();
-    runWatch_.ModelChanged();
+    run_.ModelChanged();
 }
 
 bool frmMain::WatchStep(const StepOutcome& outcome, bool running, std::string& status) {
-    runWatch_.Record(outcome);
     convergence_.AddStep(model_, outcome.step, outcome.analysis);
-    if (const auto since = runWatch_.fixedPointSince()) {
+    if (const auto since = run_.watch().fixedPointSince()) {
         status += FixedPointStatusText(*since);
     }
     if (!running) {
         return false;
     }
-    const RunEnd end = runWatch_.End(stoppingRules_);
-    status += RunEndStatusText(end, stoppingRules_);
+    const RunEnd end = run_.watch().End(run_.rules());
+    status += RunEndStatusText(end, run_.rules());
     return end != RunEnd::None;
 }
 

@@ -35,18 +35,17 @@ std::string WritableImageExtensions() {
     return list;
 }
 
-std::optional<std::string> WriteImageFile(const QImage& image, const std::string& path) {
+std::optional<Phrase> WriteImageFile(const QImage& image, const std::string& path) {
     const auto format = ImageFormatFor(path);
     if (!format) {
-        return "cannot write " + path + ": no image format for its extension (" +
-               WritableImageExtensions() + ")";
+        return Phrase{MessageCode::ImageNoFormat, {path, WritableImageExtensions()}};
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, *format);
     if (!writer.write(image)) {
-        return "cannot write " + path + ": " + writer.errorString().toStdString();
+        return Phrase{MessageCode::FileWriteReason, {path, writer.errorString().toStdString()}};
     }
     const ReplaceResult result = ReplaceFileContents(path, bytes.toStdString());
     if (result.failure) {

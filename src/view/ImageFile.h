@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "model/MessageCatalog.h"
+
 namespace vost {
 
 // The QImageWriter format for the extension of `path` ("png", "jpeg", ...); nullopt when
@@ -18,7 +20,7 @@ std::optional<QByteArray> ImageFormatFor(const std::string& path);
 std::string WritableImageExtensions();
 
 // Writes `image` in the format of its extension; on failure the line that says why
-// ("cannot write PATH: REASON"), in English.
-std::optional<std::string> WriteImageFile(const QImage& image, const std::string& path);
+// ("cannot write PATH: REASON").
+std::optional<Phrase> WriteImageFile(const QImage& image, const std::string& path);
 
 }  // namespace vost

@@ -60,11 +60,13 @@ std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
     }
     if (!svg) {
         if (auto failure = WriteImageFile(canvas.image(), imagePath)) {
-            return failure;
+            return Render(*failure, Language::English);
         }
     }
     if (!colorBarPath.empty()) {
-        return WriteImageFile(colorBar.image(), colorBarPath);
+        if (auto failure = WriteImageFile(colorBar.image(), colorBarPath)) {
+            return Render(*failure, Language::English);
+        }
     }
     return std::nullopt;
 }

@@ -56,52 +56,52 @@ fs::path FolderOf(const std::string& path) {
     return parent.empty() ? fs::path(".") : parent;
 }
 
-std::optional<std::string> CheckFolder(const std::string& path, const fs::path& folder) {
+std::optional<Phrase> CheckFolder(const std::string& path, const fs::path& folder) {
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
-        return "cannot write " + path + ": folder " + folder.string() + ": " + Reason(errno);
+        return Phrase{MessageCode::FileFolderReason, {path, folder.string(), Reason(errno)}};
     }
     if (!S_ISDIR(st.st_mode)) {
-        return "cannot write " + path + ": " + folder.string() + " is not a folder";
+        return Phrase{MessageCode::FileFolderNotFolder, {path, folder.string()}};
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return "cannot write " + path + ": folder " + folder.string() + ": " + Reason(errno);
+        return Phrase{MessageCode::FileFolderReason, {path, folder.string(), Reason(errno)}};
     }
     return std::nullopt;
 }
 
 // An existing file is written over (in place when its folder refuses a new file); a new
 // one needs a folder that takes it.
-std::optional<std::string> CheckWritable(const std::string& path) {
+std::optional<Phrase> CheckWritable(const std::string& path) {
     if (!FollowLinks(path)) {
-        return "cannot write " + path + ": " + Reason(ELOOP);
+        return Phrase{MessageCode::FileWriteReason, {path, Reason(ELOOP)}};
     }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         return CheckFolder(path, FolderOf(path));
     }
     if (S_ISDIR(st.st_mode)) {
-        return "cannot write " + path + ": " + Reason(EISDIR);
+        return Phrase{MessageCode::FileWriteReason, {path, Reason(EISDIR)}};
     }
     if (!S_ISREG(st.st_mode)) {
-        return "cannot write " + path + ": not a regular file";
+        return Phrase{MessageCode::FileNotRegularReason, {path}};
     }
     if (::access(path.c_str(), W_OK) != 0) {
-        return "cannot write " + path + ": " + Reason(errno);
+        return Phrase{MessageCode::FileWriteReason, {path, Reason(errno)}};
     }
     return std::nullopt;
 }
 
 // The series folder may be made, with the folders above it, as long as the nearest one
 // that exists takes it.
-std::optional<std::string> CheckSeriesFolder(const std::string& dir) {
+std::optional<Phrase> CheckSeriesFolder(const std::string& dir) {
     struct stat st {};
     if (::stat(dir.c_str(), &st) == 0) {
         if (!S_ISDIR(st.st_mode)) {
-            return "cannot write the series in " + dir + ": not a folder";
+            return Phrase{MessageCode::SeriesNotFolder, {dir}};
         }
         if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-            return "cannot write the series in " + dir + ": " + Reason(errno);
+            return Phrase{MessageCode::SeriesCannotWrite, {dir, Reason(errno)}};
         }
         return std::nullopt;
     }
@@ -111,15 +111,11 @@ std::optional<std::string> CheckSeriesFolder(const std::string& dir) {
            ::stat(existing.c_str(), &st) != 0) {
         existing = existing.parent_path();
     }
-    const std::string refused = "cannot make the series folder " + dir + ": ";
-    if (::stat(existing.c_str(), &st) != 0) {
-        return refused + existing.string() + ": " + Reason(errno);
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        return refused + existing.string() + " is not a folder";
+    if (::stat(existing.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return Phrase{MessageCode::SeriesUnderNotFolder, {dir, existing.string()}};
     }
     if (::access(existing.c_str(), W_OK | X_OK) != 0) {
-        return refused + existing.string() + ": " + Reason(errno);
+        return Phrase{MessageCode::SeriesCannotMake, {dir, existing.string(), Reason(errno)}};
     }
     return std::nullopt;
 }
@@ -134,17 +130,18 @@ bool IsSeriesFile(const std::string& path, const FileIdentity& seriesFolder) {
     return seriesName && IdentityOf(FolderOf(path).string()) == seriesFolder;
 }
 
-std::optional<std::string> CheckClashes(const Options& o, const std::vector<OutputFile>& files) {
+std::optional<Phrase> CheckClashes(const Options& o, const std::vector<OutputFile>& files) {
     const FileIdentity model = IdentityOf(o.model);
     std::vector<FileIdentity> seen;
     for (const auto& file : files) {
         const FileIdentity id = IdentityOf(file.path);
         if (id == model && file.option != "--save") {
-            return file.option + " would write over the model file " + file.path;
+            return Phrase{MessageCode::OutputOverModel, {file.option, file.path}};
         }
         for (std::size_t k = 0; k < seen.size(); ++k) {
             if (seen[k] == id) {
-                return files[k].option + " and " + file.option + " name the same file " + file.path;
+                return Phrase{MessageCode::OutputSameFile,
+                              {files[k].option, file.option, file.path}};
             }
         }
         seen.push_back(id);
@@ -154,11 +151,11 @@ std::optional<std::string> CheckClashes(const Options& o, const std::vector<Outp
     }
     const FileIdentity folder = IdentityOf(o.vtuSeries);
     if (IsSeriesFile(o.model, folder)) {
-        return "--vtu-series would write over the model file " + o.model;
+        return Phrase{MessageCode::SeriesOverModel, {o.model}};
     }
     for (const auto& file : files) {
         if (IsSeriesFile(file.path, folder)) {
-            return file.option + " names a file of the series in " + o.vtuSeries + ": " + file.path;
+            return Phrase{MessageCode::OutputInSeries, {file.option, o.vtuSeries, file.path}};
         }
     }
     return std::nullopt;
@@ -166,7 +163,7 @@ std::optional<std::string> CheckClashes(const Options& o, const std::vector<Outp
 
 }  // namespace
 
-std::optional<std::string> CheckDestinations(const Options& o) {
+std::optional<Phrase> CheckDestinations(const Options& o) {
     const std::vector<OutputFile> files = OutputFiles(o);
     if (auto clash = CheckClashes(o, files)) {
         return clash;

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "BatchOptions.h"
+#include "model/MessageCatalog.h"
 
 namespace vost::batch {
 
 // The one line that says which output cannot be written and why; nullopt when all can.
-std::optional<std::string> CheckDestinations(const Options& o);
+std::optional<Phrase> CheckDestinations(const Options& o);
 
 }  // namespace vost::batch

@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <array>
-#include <cctype>
 #include <stdexcept>
 
 #include "model/Types.h"
@@ -51,8 +50,7 @@ int ParseCount(const std::string& option, const std::string& text, long least) {
     if (used != text.size() || text.empty() || text[0] == '+' || value < least ||
         value > kIntegerMax) {
         // The step counter is 16-bit: at most 32767 steps follow one analysis.
-        throw UsageError{option + " needs a whole number " + std::to_string(least) +
-                         "..32767, not '" + text + "'"};
+        throw UsageError{{MessageCode::ArgumentCount, {option, std::to_string(least), text}}};
     }
     return static_cast<int>(value);
 }
@@ -88,7 +86,7 @@ void RefuseRepeats(const QCommandLineParser& parser) {
             name = QStringLiteral("help");
         }
         if (seen.contains(name)) {
-            throw UsageError{Dashed(name) + " is given more than once"};
+            throw UsageError{{MessageCode::ArgumentRepeated, {Dashed(name)}}};
         }
         seen.append(name);
     }
@@ -100,10 +98,10 @@ std::string FileValue(const QCommandLineParser& parser, const char* name) {
     const std::string option = std::string("--") + name;
     const std::string value = parser.value(QString::fromLatin1(name)).toStdString();
     if (value.empty()) {
-        throw UsageError{option + " needs a file name, not an empty one"};
+        throw UsageError{{MessageCode::ArgumentEmptyFileName, {option}}};
     }
     if (value[0] == '-') {
-        throw UsageError{option + " needs a file name, not '" + value + "'"};
+        throw UsageError{{MessageCode::ArgumentValueIsOption, {option, value}}};
     }
     return value;
 }
@@ -111,24 +109,23 @@ std::string FileValue(const QCommandLineParser& parser, const char* name) {
 void CheckPictureKinds(const Options& o) {
     const std::string plot = Extension(o.plot);
     if (!o.plot.empty() && plot != "png" && plot != "svg") {
-        throw UsageError{"--plot writes FILE.png or FILE.svg, not '" + o.plot + "'"};
+        throw UsageError{{MessageCode::ArgumentPlotKind, {o.plot}}};
     }
     if (!o.image.empty() && Extension(o.image) != "svg" && !ImageFormatFor(o.image)) {
-        throw UsageError{"--image writes FILE.svg or a picture named by its extension (" +
-                         WritableImageExtensions() + "), not '" + o.image + "'"};
+        throw UsageError{{MessageCode::ArgumentImageKind, {WritableImageExtensions(), o.image}}};
     }
     if (!o.colorbar.empty() && !ImageFormatFor(o.colorbar)) {
-        throw UsageError{"--colorbar writes a picture named by its extension (" +
-                         WritableImageExtensions() + "), not '" + o.colorbar + "'"};
+        throw UsageError{
+            {MessageCode::ArgumentColorbarKind, {WritableImageExtensions(), o.colorbar}}};
     }
 }
 
 void CheckCombinations(const Options& o) {
     if (!o.colorbar.empty() && o.image.empty()) {
-        throw UsageError{"--colorbar goes with --image"};
+        throw UsageError{{MessageCode::ArgumentColorbarAlone, {}}};
     }
     if (o.every && o.vtuSeries.empty()) {
-        throw UsageError{"--every goes with --vtu-series"};
+        throw UsageError{{MessageCode::ArgumentEveryAlone, {}}};
     }
 }
 
@@ -154,27 +151,32 @@ void ReadValues(const QCommandLineParser& parser, Options& o) {
     if (parser.isSet(QStringLiteral("map"))) {
         const std::string map = parser.value(QStringLiteral("map")).toStdString();
         if (map != "stress" && map != "potential") {
-            throw UsageError{"--map is stress or potential, not '" + map + "'"};
+            throw UsageError{{MessageCode::ArgumentMapKind, {map}}};
         }
         o.potentialMap = map == "potential";
     }
     o.reuse = !parser.isSet(QStringLiteral("no-reuse"));
 }
 
-// The first unknown option as it was typed, or the parser's own reason.
-std::string ParseFailure(const QCommandLineParser& parser) {
+// The first unknown option as it was typed, or what the parser found wrong with the option
+// that its error text names in quotes ("Missing value after '--steps'.").
+Phrase ParseFailure(const QCommandLineParser& parser) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
-        return "unknown option " + Dashed(unknown.front());
+        return {MessageCode::ArgumentUnknownOption, {Dashed(unknown.front())}};
     }
-    std::string reason = parser.errorText().toStdString();
-    if (!reason.empty() && reason.back() == '.') {
-        reason.pop_back();
+    const QString text = parser.errorText();
+    const auto from = text.indexOf(QLatin1Char('\''));
+    const auto to = text.lastIndexOf(QLatin1Char('\''));
+    const std::string option =
+        from >= 0 && to > from ? text.mid(from + 1, to - from - 1).toStdString() : "";
+    if (text.startsWith(QStringLiteral("Missing value after"))) {
+        return {MessageCode::ArgumentMissingValue, {option}};
     }
-    if (!reason.empty()) {
-        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    if (text.startsWith(QStringLiteral("Unexpected value after"))) {
+        return {MessageCode::ArgumentUnexpectedValue, {option}};
     }
-    return reason;
+    return {MessageCode::Verbatim, {text.toStdString()}};
 }
 
 }  // namespace
@@ -207,8 +209,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     ReadValues(parser, o);
     const QStringList models = parser.positionalArguments();
     if (models.size() > 1) {
-        throw UsageError{"only one model file, got '" + models[0].toStdString() + "' and '" +
-                         models[1].toStdString() + "'"};
+        throw UsageError{
+            {MessageCode::ArgumentTwoModels, {models[0].toStdString(), models[1].toStdString()}}};
     }
     if (!models.isEmpty()) {
         o.model = models[0].toStdString();
@@ -217,7 +219,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
         return o;
     }
     if (o.model.empty()) {
-        throw UsageError{"no model file given"};
+        throw UsageError{{MessageCode::ArgumentNoModel, {}}};
     }
     CheckCombinations(o);
     CheckPictureKinds(o);

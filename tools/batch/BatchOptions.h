@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/MessageCatalog.h"
+
 namespace vost::batch {
 
 struct Options {
@@ -31,7 +33,7 @@ std::vector<OutputFile> OutputFiles(const Options& o);
 
 // Thrown by ParseOptions: the one line that tells what is wrong with the arguments.
 struct UsageError {
-    std::string reason;
+    Phrase reason;
 };
 
 // The arguments without the program name. Options take their value as "--steps 3" or

@@ -31,7 +31,8 @@ int Pixels(int units) {
 // size and running the same steps: the drawn grid gives the origin ratios that the file
 // stores, so they are taken from a drawing of that size (on a copy, so that the image
 // written later is drawn from the ratios as read).
-std::optional<std::string> SaveAsTheWindowDoes(const ModelState& m, const std::string& path) {
+std::optional<Phrase> SaveAsTheWindowDoes(const ModelState& m, const std::string& path,
+                                          Language language) {
     ModelState shown = m;
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
@@ -43,15 +44,16 @@ std::optional<std::string> SaveAsTheWindowDoes(const ModelState& m, const std::s
     std::string text;
     if (auto failure = FormatModelFile(shown, text)) {
         // The last line is the reason; the lines before it speak to the window's user.
-        const std::string& reason = failure->text;
-        return "cannot save the model " + path + ": " + reason.substr(reason.rfind('\n') + 1);
+        const std::string reason =
+            failure->lines.empty() ? failure->text : Render(failure->lines.back(), language);
+        return Phrase{MessageCode::FileWriteReason, {path, reason}};
     }
     return WriteOutputFile(path, text);
 }
 
 using ExportWriter = std::optional<Message> (*)(const ModelState&, bool, const std::string&);
 
-std::optional<std::string> WriteExports(const ModelState& m, const Options& o) {
+std::optional<std::string> WriteExports(const ModelState& m, const Options& o, Language language) {
     const std::pair<const std::string*, ExportWriter> exports[] = {
         {&o.vtu, &WriteVtu}, {&o.dxf, &WriteDxf}, {&o.svg, &WriteSvgOutline}};
     for (const auto& [path, write] : exports) {
@@ -59,7 +61,7 @@ std::optional<std::string> WriteExports(const ModelState& m, const Options& o) {
             continue;
         }
         if (auto failure = write(m, true, *path)) {
-            return "cannot write " + *path + "\n" + failure->text;
+            return "cannot write " + *path + "\n" + failure->Text(language);
         }
     }
     return std::nullopt;
@@ -69,7 +71,7 @@ std::optional<std::string> WriteExports(const ModelState& m, const Options& o) {
 // the offscreen platform unless one is chosen, with a runtime folder of its own when the
 // session has none. The folder outlives the application.
 std::optional<std::string> WritePictures(ModelState& m, const Options& o,
-                                         const ConvergenceHistory& chart) {
+                                         const ConvergenceHistory& chart, Language language) {
     const bool pictures = !o.image.empty() || !o.plot.empty();
     std::optional<PrivateRuntimeFolder> runtime;
     if (pictures) {
@@ -83,14 +85,16 @@ std::optional<std::string> WritePictures(ModelState& m, const Options& o,
         }
     }
     if (!o.plot.empty()) {
-        return WritePlot(chart, o.plot);
+        if (auto failure = WritePlot(chart, o.plot)) {
+            return Render(*failure, language);
+        }
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> WriteOutputFile(const std::string& path, const std::string& text) {
+std::optional<Phrase> WriteOutputFile(const std::string& path, const std::string& text) {
     const ReplaceResult result = ReplaceFileContents(path, text);
     if (result.failure) {
         return ReplaceFailureLine(path, result);
@@ -121,25 +125,25 @@ std::string CellsCsv(const ModelState& m) {
 }
 
 std::optional<std::string> WriteResults(ModelState& m, const Options& o,
-                                        const ConvergenceHistory& chart) {
+                                        const ConvergenceHistory& chart, Language language) {
     const std::pair<const std::string*, std::string (*)(const ModelState&)> tables[] = {
         {&o.nodes, &NodesCsv}, {&o.cells, &CellsCsv}};
     for (const auto& [path, format] : tables) {
         if (!path->empty()) {
             if (auto failure = WriteOutputFile(*path, format(m))) {
-                return failure;
+                return Render(*failure, language);
             }
         }
     }
     if (!o.save.empty()) {
-        if (auto failure = SaveAsTheWindowDoes(m, o.save)) {
-            return failure;
+        if (auto failure = SaveAsTheWindowDoes(m, o.save, language)) {
+            return Render(*failure, language);
         }
     }
-    if (auto failure = WriteExports(m, o)) {
+    if (auto failure = WriteExports(m, o, language)) {
         return failure;
     }
-    return WritePictures(m, o, chart);
+    return WritePictures(m, o, chart, language);
 }
 
 }  // namespace vost::batch

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "model/MessageCatalog.h"
 #include "model/ModelState.h"
 #include "optimize/ConvergenceHistory.h"
 
@@ -16,11 +17,11 @@ std::string NodesCsv(const ModelState& m);
 std::string CellsCsv(const ModelState& m);
 
 // Writes `text` as the whole file; the line that says why it could not.
-std::optional<std::string> WriteOutputFile(const std::string& path, const std::string& text);
+std::optional<Phrase> WriteOutputFile(const std::string& path, const std::string& text);
 
 // Writes every file the options ask for from the model's present results and the run's
-// chart; stops at the first that cannot be written and says which and why.
+// chart; stops at the first that cannot be written and says which and why, in `language`.
 std::optional<std::string> WriteResults(ModelState& m, const Options& o,
-                                        const ConvergenceHistory& chart);
+                                        const ConvergenceHistory& chart, Language language);
 
 }  // namespace vost::batch

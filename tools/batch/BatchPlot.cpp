@@ -26,14 +26,14 @@ std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets) {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-std::optional<std::string> WritePlot(const ConvergenceHistory& history, const std::string& path) {
+std::optional<Phrase> WritePlot(const ConvergenceHistory& history, const std::string& path) {
     ConvergenceChart chart;
     chart.resize(800, 500);
     chart.Show(history.points());
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
     const auto picture = chart.Picture(suffix);
     if (!picture) {
-        return "cannot draw the chart " + path;
+        return Phrase{MessageCode::ChartNotDrawn, {path}};
     }
     const ReplaceResult result = ReplaceFileContents(path, picture->toStdString());
     if (result.failure) {

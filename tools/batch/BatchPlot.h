@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "model/MessageCatalog.h"
 #include "optimize/ConvergenceHistory.h"
 
 namespace vost::batch {
@@ -14,7 +15,8 @@ namespace vost::batch {
 // platform unless one is chosen; none when `needed` is false or one exists.
 std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets);
 
-// The chart of the window's chart window, as PNG or SVG by the file's extension.
-std::optional<std::string> WritePlot(const ConvergenceHistory& history, const std::string& path);
+// The chart of the window's chart window, as PNG or SVG by the file's extension, written
+// over the file by ReplaceFileContents; the line that says why it could not.
+std::optional<Phrase> WritePlot(const ConvergenceHistory& history, const std::string& path);
 
 }  // namespace vost::batch
