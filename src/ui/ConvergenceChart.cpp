@@ -7,8 +7,8 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScatterSeries>
-#include <QScreen>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <algorithm>
@@ -97,12 +97,15 @@ ConvergenceChart::ConvergenceChart(QWidget* parent) : QChartView(new QChart, par
 }
 
 std::size_t ConvergenceChart::PixelColumns() const {
-    constexpr int kLeast = 1024;
-    int widest = std::max(kLeast, width());
-    if (const QScreen* shown = screen(); shown != nullptr) {
-        widest = std::max(widest, shown->geometry().width());
+    constexpr int kLeast = 256;
+    return static_cast<std::size_t>(std::max(kLeast, width()));
+}
+
+void ConvergenceChart::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    if (count_ > 0 && PixelColumns() > columns_) {
+        emit widerThanItsPoints();
     }
-    return static_cast<std::size_t>(widest);
 }
 
 void ConvergenceChart::StartRun() {

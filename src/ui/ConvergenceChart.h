@@ -40,6 +40,14 @@ class ConvergenceChart : public QChartView {
     // nullopt when it could not be drawn.
     std::optional<QByteArray> Picture(const QString& suffix);
 
+  signals:
+    // The chart was made wider than the columns its lines were thinned to: Show the points
+    // again to see all that the new width can show.
+    void widerThanItsPoints();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     // One line of each kind per run: a run starts after an analysis and is not joined to the
     // run before it.
@@ -52,7 +60,7 @@ class ConvergenceChart : public QChartView {
     void UpdateAxes();
     void TakePoint(const ConvergencePoint& p);
     void ShowThinned(std::size_t firstRun, bool marksChanged);
-    // At least a column per pixel of the widest this chart can be.
+    // At least a column per pixel of the chart's width.
     std::size_t PixelColumns() const;
 
     QValueAxis* stepAxis_ = nullptr;

@@ -13,6 +13,10 @@ MessageHook& Hook() {
 }
 }  // namespace
 
+Message UnexpectedFailure(const std::exception& failure) {
+    return Warning(std::string(failure.what()) + "\n" + kReviewModel);
+}
+
 void ShowMessage(QWidget* parent, const Message& message) {
     if (Hook()) {
         Hook()(parent, message);

@@ -3,6 +3,7 @@
 // icon, the message's title and text and an OK button. A test sets a hook that receives the
 // messages instead, so that no box ever blocks it.
 #include <QString>
+#include <exception>
 #include <functional>
 
 #include "model/Feedback.h"
@@ -12,6 +13,10 @@ class QWidget;
 namespace vost {
 
 using MessageHook = std::function<void(QWidget* parent, const Message& message)>;
+
+// A failure that escaped a core routine: reported like the core's own refusals, with the
+// advice to review the model, so that the program keeps running.
+Message UnexpectedFailure(const std::exception& failure);
 
 // Shows the message modal over parent (or hands it to the hook, when one is set).
 void ShowMessage(QWidget* parent, const Message& message);

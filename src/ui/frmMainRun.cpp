@@ -25,7 +25,7 @@ void frmMain::BuildRunMenu() {
 }
 
 void frmMain::mnuStoppingRules_Click() {
-    frmStoppingRules dialog(run_.rules(), this);
+    frmStoppingRules dialog(run_->driver().rules(), this);
     if (dialog.exec() == QDialog::Accepted) {
         SetStoppingRules(dialog.rules());
     }
@@ -33,7 +33,7 @@ void frmMain::mnuStoppingRules_Click() {
 
 void frmMain::SetStoppingRules(const StoppingRules& rules) {
     // Rules set during a run count from now on.
-    run_.SetRules(rules);
+    run_->driver().SetRules(rules);
 }
 
 void frmMain::mnuConvergenceChart_Click() {
@@ -58,20 +58,7 @@ void frmMain::mnuConvergenceChart_Click() {
 
 void frmMain::ForgetKeptAnalysis() {
     reuse_.Forget();
-    run_.ModelChanged();
-}
-
-bool frmMain::WatchStep(const StepOutcome& outcome, bool running, std::string& status) {
-    convergence_.AddStep(model_, outcome.step, outcome.analysis);
-    if (const auto since = run_.watch().fixedPointSince()) {
-        status += FixedPointStatusText(*since);
-    }
-    if (!running) {
-        return false;
-    }
-    const RunEnd end = run_.watch().End(run_.rules());
-    status += RunEndStatusText(end, run_.rules());
-    return end != RunEnd::None;
+    run_->driver().ModelChanged();
 }
 
 }  // namespace vost

@@ -406,6 +406,10 @@ void TestRun::chartThinsALongHistoryAndKeepsItsExtremes() {
     QVERIFY2(max.size() < kLines / 2, qPrintable(QString::number(max.size())));
     QVERIFY(max.contains(QPointF(12345, 900.0)));
     QCOMPARE(max.first(), QPointF(-1, 100.0));
+    // A wider chart shows more of the same points.
+    chart->resize(chart->width() * 3, chart->height());
+    QTRY_VERIFY(chart->chart()->SeriesPoints(1).size() > max.size());
+    QVERIFY(chart->chart()->SeriesPoints(1).contains(QPointF(12345, 900.0)));
     QVERIFY(messages.messages.empty());
 }
 
