@@ -31,9 +31,9 @@ struct Message {
 
     std::string Title(Language language) const;
     std::string Text(Language language) const;
-    // The id of the code that says what happened: the first line that does more than frame
-    // the message (the file error's heading, the advice to review the model), "verbatim"
-    // when no line has a code.
+    // The id of the code that says what happened: the last line that does more than frame
+    // the message (the file error's heading, the advice to review the model); the lines
+    // before it say where or in what. "verbatim" when no line has a code.
     std::string_view Code() const;
     // Adds a line at the end.
     Message& Append(Phrase line);
