@@ -196,6 +196,8 @@ constexpr Entry kEntries[] = {
      "--vtu-ascii goes with --vtu or --vtu-series"},
     {C::ArgumentTwoModels, "argument.two_models", "モデルファイルは一つだけです ('{0}' と '{1}')",
      "only one model file, got '{0}' and '{1}'"},
+    {C::ArgumentLanguage, "argument.language", "--lang は ja か en です ('{0}' ではなく)",
+     "--lang is ja or en, not '{0}'"},
     {C::ArgumentNoModel, "argument.no_model", "モデルファイルが指定されていません",
      "no model file given"},
 

@@ -96,6 +96,7 @@ enum class MessageCode : std::uint16_t {
     ArgumentEveryAlone,
     ArgumentVtuAsciiAlone,
     ArgumentTwoModels,
+    ArgumentLanguage,
     ArgumentNoModel,
     // values the Python module's setters refuse before storing them, and its steps
     InputNotANumber,
