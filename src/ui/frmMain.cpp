@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "image/QImageSurface.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/NumberText.h"
@@ -33,7 +34,6 @@
 #include "view/ContourMaps.h"
 #include "view/FitView.h"
 #include "view/ModelDrawing.h"
-#include "view/QImageSurface.h"
 #include "view/ReadOuts.h"
 
 namespace vost {
