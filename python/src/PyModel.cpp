@@ -1,7 +1,7 @@
 #include "PyModel.h"
 #include "FileErrors.h"
 #include "ModelPickle.h"
-#include "PrivateRuntimeFolder.h"
+#include "image/PrivateRuntimeFolder.h"
 
 #include <QGuiApplication>
 
@@ -14,7 +14,7 @@
 #include "export/DxfFile.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
-#include "fea/ActiveMesh.h"
+#include "image/MapImage.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/InputValues.h"
@@ -24,7 +24,6 @@
 #include "optimize/OptimizationStep.h"
 #include "optimize/RunDriver.h"
 #include "optimize/StoppingRules.h"
-#include "view/MapImage.h"
 
 namespace vost::python {
 
@@ -95,7 +94,7 @@ void EnsureGuiApplication() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static const batch::PrivateRuntimeFolder runtime;
+    static const PrivateRuntimeFolder runtime;
     static int argc = 1;
     static char name[] = "vost";
     static char* argv[] = {name, nullptr};
@@ -141,7 +140,6 @@ PyModel PyModel::Read(const std::string& path) {
         }
         throw Failure{Failure::Kind::ModelFile, *failure, {}, path, 0};
     }
-    ActivateNodes(*m.state_);  // what the redraw after reading a model does in the window
     return m;
 }
 
@@ -292,9 +290,6 @@ void PyModel::RequireDomain() const {
 void PyModel::AfterEdit(const ClickResult& result) {
     reuse_->Forget();
     Refuse(result.message);
-    if (result.redraw) {
-        ActivateNodes(*state_);
-    }
 }
 
 void PyModel::SetView(double width, double elementSize) {

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "fea/ActiveMesh.h"
 #include "model/FailureText.h"
+#include "model/GridIndex.h"
 #include "model/NumberText.h"
 #include "view/ContourMaps.h"
 #include "view/DrawingParts.h"
@@ -30,7 +30,7 @@ Single Coordinate(double value) {
 }
 
 CellCorners CornersOfCell(const ModelState& m, int row, int col) {
-    const int e = (row - 1) * m.colCount + col;
+    const int e = ElementOfCell(m.colCount, row, col);
     const int n1 = At(m.elementNode, e, 1);
     const int n3 = At(m.elementNode, e, 3);
     return {Coordinate(At(m.nodeXY, n1, 1)), Coordinate(At(m.nodeXY, n1, 2)),
@@ -198,7 +198,7 @@ void drawSymbolFy(const ModelState& m, DrawingSurface& canvas, Single x, Single 
     canvas.LineBy(s, 0);
 }
 
-void drawGrid(ModelState& m, DrawingSurface& canvas) {
+void drawGrid(const ModelState& m, DrawingSurface& canvas) {
     CheckView(m);
     if (!std::isfinite(m.elementSize) || !(m.elementSize > 0)) {
         throw DrawFailure(MessageCode::DrawElementSizeNotPositive);
@@ -225,15 +225,11 @@ void drawGrid(ModelState& m, DrawingSurface& canvas) {
     DrawGridLines(+1, RoundHalfEven(m.originX / es), es, left, right, wide, vertical);
     DrawGridLines(-1, RoundHalfEven((h - m.originY) / es), es, bottom, top, high, horizontal);
     DrawGridLines(+1, RoundHalfEven(m.originY / es), es, bottom, top, high, horizontal);
-
-    m.originRatioX = m.originX / w;
-    m.originRatioY = m.originY / h;
 }
 
-std::optional<Message> DrawCanvas(ModelState& m, DrawingSurface& canvas) {
+std::optional<Message> DrawCanvas(const ModelState& m, DrawingSurface& canvas) {
     try {
         canvas.SetBackColor(kCanvasBackColor);
-        ActivateNodes(m);
         canvas.Clear();
         CheckView(m);
         if (m.domainDefined != 0) {

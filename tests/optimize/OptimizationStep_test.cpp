@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 namespace {
@@ -28,7 +29,7 @@ ModelState Cantilever() {
         }
     }
     for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = (j - 1) * (m.colCount + 1) + 1;
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
         m.nodeFix(n, 1) = 1;
         m.nodeFix(n, 2) = 1;
     }
@@ -68,6 +69,25 @@ TEST(AnalysisCommand, ResetsTheStepCounterAndThePotentials) {
     EXPECT_EQ(m.cellPotential(1, 1), 10);
     EXPECT_NEAR(m.volume, 60 * 30 * 1, 1e-9);
     EXPECT_GT(m.stressMax, m.stressMin);
+}
+
+// Nothing drew the model before: the command activates the nodes of the cells itself, and a
+// cell switched off since the last activation takes its nodes out.
+TEST(AnalysisCommand, MakesTheMeshItNeedsWithoutARedraw) {
+    const ModelState activated = Cantilever();
+    ModelState m = activated;
+    m.nodeActive.fill(0);
+    ModelState reference = activated;
+    ASSERT_TRUE(RunAnalysisCommand(reference).completed());
+    ASSERT_TRUE(RunAnalysisCommand(m).completed());
+    EXPECT_TRUE(Part<ModelNumbering>(m) == Part<ModelNumbering>(reference));
+    EXPECT_TRUE(Part<AnalysisResults>(m) == Part<AnalysisResults>(reference));
+
+    ModelState switched = activated;
+    switched.cellState(1, 6) = cell::kEmpty;  // lower right corner cell
+    ASSERT_TRUE(RunAnalysisCommand(switched).completed());
+    EXPECT_EQ(switched.nodeActive(7), 0);  // its lower right node belongs to no other cell
+    EXPECT_EQ(switched.nodeActive(6), 1);
 }
 
 TEST(AnalysisCommand, InvalidLambdaIsRefusedBeforeTheAnalysis) {

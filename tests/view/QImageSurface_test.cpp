@@ -1,4 +1,4 @@
-#include "view/QImageSurface.h"
+#include "image/QImageSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "ViewFixture.h"
+#include "fea/ActiveMesh.h"
 #include "fea/Analysis.h"
 #include "fea/LooseParts.h"
+#include "model/GridIndex.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
 #include "view/UnheldMarks.h"
@@ -176,12 +178,13 @@ TEST_F(ImageDrawingTest, TinyElementSizeCoversTheCanvasWithGrid) {
 TEST_F(ImageDrawingTest, StressMapColoursTheExtremeCellsBlueAndRed) {
     m.cellState.fill(cell::kDesign);
     for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = (m.colCount + 1) * (j - 1) + 1;
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
         m.nodeFix(n, 1) = 1;
         m.nodeFix(n, 2) = 1;
     }
     m.nodeLoad(m.colCount + 1, 2) = -1000;  // lower right corner
     ASSERT_FALSE(DrawCanvas(m, canvas).has_value());
+    ActivateNodes(m);
     const AnalysisOutcome outcome = RunAnalysis(m);
     ASSERT_TRUE(outcome.completed()) << outcome.message().text;
     ASSERT_LT(m.stressMin, m.stressMax);

@@ -6,9 +6,10 @@
 #include <array>
 #include <stdexcept>
 
+#include "BatchPlot.h"
+#include "image/ImageFile.h"
 #include "model/MessageLanguage.h"
 #include "model/Types.h"
-#include "view/ImageFile.h"
 #include "vost/Version.h"
 
 namespace vost::batch {
@@ -109,6 +110,9 @@ std::string FileValue(const QCommandLineParser& parser, const char* name) {
 }
 
 void CheckPictureKinds(const Options& o) {
+    if (!o.plot.empty() && !PlotAvailable()) {
+        throw UsageError{{MessageCode::ChartNotInBuild, {}}};
+    }
     const std::string plot = Extension(o.plot);
     if (!o.plot.empty() && plot != "png" && plot != "svg") {
         throw UsageError{{MessageCode::ArgumentPlotKind, {o.plot}}};

@@ -1,14 +1,14 @@
-#include "view/MapImage.h"
+#include "image/MapImage.h"
 
 #include <QString>
 
 #include <cctype>
 
+#include "image/ImageFile.h"
+#include "image/MapSvg.h"
+#include "image/QImageSurface.h"
 #include "model/NumberText.h"
 #include "view/ContourMaps.h"
-#include "view/ImageFile.h"
-#include "view/MapSvg.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost {
@@ -30,9 +30,11 @@ bool EndsWithSvg(std::string text) {
 
 }  // namespace
 
-std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
+std::optional<std::string> WriteMapImage(const ModelState& drawn, MapKind kind,
                                          const std::string& imagePath,
                                          const std::string& colorBarPath) {
+    // The view is laid out for the first window on a copy: the model stays as it is.
+    ModelState model = drawn;
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
     const bool svg = EndsWithSvg(imagePath);
     if (svg) {
