@@ -11,10 +11,8 @@ namespace vost {
 
 namespace {
 
-constexpr const char* kSetupRefused = "設計領域を作成できません。";
-
-Message Refusal(const char* reason) {
-    return Warning(std::string(kSetupRefused) + "\n" + reason);
+Message Refusal(MessageCode reason) {
+    return Warning({Phrase{MessageCode::DomainSetupRefused, {}}, Phrase{reason, {}}});
 }
 
 void FillNodeCoordinates(ModelState& m) {
@@ -48,10 +46,6 @@ void FillConnectivity(ModelState& m) {
 
 }  // namespace
 
-std::string TooManyCellsText() {
-    return Render(Phrase{MessageCode::DomainTooManyCells, {}}, Language::Japanese);
-}
-
 std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize) {
     if (!(elementSize > 0) || !std::isfinite(coordinate)) {
         return std::nullopt;
@@ -62,7 +56,7 @@ std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize) {
 
 std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     if (!(m.elementSize > 0)) {
-        return Refusal("要素サイズが正ではありません。");
+        return Refusal(MessageCode::DomainElementSizeNotPositive);
     }
     Single xMin = m.domainXMin;
     Single yMin = m.domainYMin;
@@ -75,10 +69,10 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     const double rows = RoundHalfEven((yMax - yMin) / m.elementSize);
     const double cols = RoundHalfEven((xMax - xMin) / m.elementSize);
     if (rows == 0 || cols == 0) {
-        return Refusal("二つの角が同じ格子線の上にあります。行と列が少なくとも一つずつ必要です。");
+        return Refusal(MessageCode::DomainCornersOnOneLine);
     }
     if (!(rows * cols <= static_cast<double>(kMaxCells))) {
-        return Refusal(TooManyCellsText().c_str());
+        return Refusal(MessageCode::DomainTooManyCells);
     }
     const auto rowCount = static_cast<Index>(rows);
     const auto colCount = static_cast<Index>(cols);
@@ -114,7 +108,7 @@ ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
     // does: its marker stays valid and the next click is taken as the second corner again.
     if (!i || !j) {
         m.clickStage = static_cast<Integer>(m.clickStage - 1);
-        result.message = Refusal("角が原点から32767格子以上離れています。");
+        result.message = Refusal(MessageCode::DomainCornerTooFar);
         return result;
     }
     const Single gx = static_cast<Single>(*i) * m.elementSize;

@@ -18,9 +18,6 @@ std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize);
 // single-precision running sums, counter-clockwise connectivity, domainDefined. Refuses, with
 // the model unchanged, a rectangle without rows or columns and one of more than kMaxCells
 // cells.
-// The refusal of a domain with more cells than kMaxCells, naming that limit.
-std::string TooManyCellsText();
-
 std::optional<Message> GenerateMesh(ModelState& model, Single xMax, Single yMax);
 
 // One click of the domain setup tool (mouseMode 1): the first click takes and marks the
