@@ -30,14 +30,16 @@ inline ModelState Cantilever(int cols, int rows) {
     return m;
 }
 
-// A half MBB beam of cols x rows design cells of 10 mm: the symmetry edge (left) held in x,
+// A half MBB beam of cols x rows design cells, 300 mm wide as the gallery's half beam: the
+// symmetry edge (left) held in x,
 // the lower right corner held in y, 1000 N downwards at the upper left corner, with square
 // non-design pads of rows / 10 cells under the load and over the support; target stress,
 // Epsilon and Lambda as in the gallery's half beam.
 inline ModelState HalfBeam(int cols, int rows) {
     ModelState m;
-    m.elementSize = 10;
-    if (GenerateMesh(m, static_cast<Single>(cols) * 10, static_cast<Single>(rows) * 10)) {
+    m.elementSize = 300.0F / static_cast<Single>(cols);
+    if (GenerateMesh(m, static_cast<Single>(cols) * m.elementSize,
+                     static_cast<Single>(rows) * m.elementSize)) {
         return m;
     }
     m.cellState.fill(cell::kDesign);

@@ -76,6 +76,7 @@ void BM_OptimizationStepOfARun(benchmark::State& state, bool halfBeam) {
         m.stressTarget = 1;
     }
     AnalysisReuse reuse;
+    reuse.SetEnabled(false);  // every step solves, also one that switched no cell
     reuse.solver().requested = KindOf(state);
     if (!RunAnalysisCommand(m, &reuse).completed()) {
         state.SkipWithError("analysis failed");

@@ -457,6 +457,9 @@ PYBIND11_MODULE(_core, mod) {
             "Exact reuse of an unchanged analysis (on, as in the window): a step whose rule "
             "switched no cell takes the kept results, bit for bit what solving would give. "
             "Off: every step solves.")
+        .def_property("solver", Locked(&PyModel::solver), Locked(&PyModel::SetSolver),
+                      "The solver of the analyses: 'auto' (the ICCG up to 32757 equations, "
+                      "the direct sparse Cholesky solver beyond), 'iccg' or 'large'.")
         .def_property_readonly("has_results", Locked(&PyModel::hasResults),
                                "A completed analysis gave the present results.")
         .def("set_view", Locked(&PyModel::SetView), py::arg("width"), py::arg("element_size"))

@@ -150,6 +150,7 @@ PyModel PyModel::Copy() const {
     *m.state_ = *state_;
     m.hasResults_ = hasResults_;
     m.reuse_->SetEnabled(reuse_->enabled());
+    m.reuse_->solver().requested = reuse_->solver().requested;
     m.state_->historyOn = kFalse;  // the history file stays with this model
     return m;
 }
@@ -305,6 +306,14 @@ void PyModel::SetView(double width, double elementSize) {
 
 void PyModel::SetReuseEnabled(bool on) {
     reuse_->SetEnabled(on);
+}
+
+void PyModel::SetSolver(const std::string& name) {
+    const auto kind = SolverFromName(name);
+    if (!kind) {
+        throw std::invalid_argument("solver is 'auto', 'iccg' or 'large', not '" + name + "'");
+    }
+    reuse_->solver().requested = *kind;
 }
 
 void PyModel::SetupDomain(Single x1, Single y1, Single x2, Single y2) {

@@ -113,6 +113,10 @@ class PyModel {
     // Exact reuse of an unchanged analysis, as in the window and vost-batch (on by default).
     bool reuseEnabled() const { return reuse_->enabled(); }
     void SetReuseEnabled(bool on);
+    // The solver of the analyses: "auto" (the ICCG up to 32757 equations, the direct solver
+    // beyond), "iccg" or "large".
+    std::string solver() const { return SolverName(reuse_->solver().requested); }
+    void SetSolver(const std::string& name);
 
   private:
     void RequireDomain() const;

@@ -165,6 +165,20 @@ def test_reused_analyses_keep_the_views_and_the_numbers():
     assert np.array_equal(solved.cell_stress, m.cell_stress)
 
 
+def test_the_solver_may_be_chosen_and_gives_the_same_structure():
+    iccg = vost.Model.read(example("cantilever"))
+    assert iccg.solver == "auto"
+    direct = vost.Model.read(example("cantilever"))
+    direct.solver = "large"
+    assert direct.solver == "large"
+    a, b = iccg.analyse(), direct.analyse()
+    assert a.iterations > 0 and b.iterations == 0
+    assert np.allclose(direct.node_displacement, iccg.node_displacement, rtol=0, atol=1e-6 *
+                       np.abs(iccg.node_displacement).max())
+    with pytest.raises(ValueError):
+        direct.solver = "cg"
+
+
 def test_views_outlive_a_new_domain_and_the_model_itself():
     m = vost.Model.read(example("cantilever"))
     state = m.cell_state

@@ -92,6 +92,7 @@ enum class MessageCode : std::uint16_t {
     ArgumentEmptyFileName,
     ArgumentValueIsOption,
     ArgumentMapKind,
+    ArgumentSolverKind,
     ArgumentPlotKind,
     ArgumentImageKind,
     ArgumentColorbarKind,

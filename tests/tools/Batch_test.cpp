@@ -214,6 +214,17 @@ TEST_F(BatchTest, PotentialMapAndNoStepsGiveOnlyTheAnalysis) {
     EXPECT_EQ(PngSize(Path("p.png")).first, 442);
 }
 
+TEST_F(BatchTest, TheDirectSolverCanBeChosenForASmallModel) {
+    const RunResult iccg = Batch({Data("worked-example.model"), "--solver", "iccg"});
+    const RunResult direct = Batch({Data("worked-example.model"), "--solver=large"});
+    ASSERT_EQ(iccg.status, 0) << iccg.err;
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_EQ(Lines(iccg.out), Lines(Batch({Data("worked-example.model")}).out));
+    EXPECT_NE(direct.out.find(" iterations=0 "), std::string::npos) << direct.out;
+    EXPECT_EQ(iccg.out.find(" iterations=0 "), std::string::npos) << iccg.out;
+    EXPECT_NE(direct.out.find("converged=yes unheld=0"), std::string::npos) << direct.out;
+}
+
 // Structures that complete but cannot be trusted: every line says so, by converged=no or by
 // its count of loose cells, the map marks the loose cells, and the run still ends normally.
 struct UnreliableCase {
@@ -262,6 +273,7 @@ TEST_F(BatchTest, HelpListsEveryOptionAndVersionNamesIt) {
     for (const char* item : {"\n  --steps N ",
                              "\n  --until-stable K ",
                              "\n  --no-reuse ",
+                             "\n  --solver iccg|large|auto\n",
                              "\n  --history FILE ",
                              "\n  --nodes FILE ",
                              "\n  --cells FILE ",
@@ -406,6 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RepeatedOption", {"@", "--steps", "1", "--steps=2"}, "--steps is given more"},
         UsageCase{"RepeatedFlag", {"@", "--no-reuse", "--no-reuse"}, "--no-reuse is given more"},
         UsageCase{"UnknownMap", {"@", "--map", "strain"}, "stress or potential"},
+        UsageCase{"UnknownSolver", {"@", "--solver", "cg"}, "iccg, large or auto"},
         UsageCase{"UntilStableZero", {"@", "--until-stable", "0"}, "1..32767"},
         UsageCase{"UntilStableNotANumber", {"@", "--until-stable", "x"}, "--until-stable"},
         UsageCase{"PlotNeitherPngNorSvg", {"@", "--plot", "%chart.jpg"}, "FILE.png or FILE.svg"},

@@ -111,6 +111,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     AnalysisReuse reuse;
     reuse.SetEnabled(o.reuse);
+    reuse.solver().requested = o.solver;
     const auto command = RunAnalysisCommand(m, &reuse);
     if (!command.completed()) {
         err << (command.refusal ? "vost-batch: the analysis (step 0) was refused\n"

@@ -34,8 +34,8 @@ constexpr std::array<FileOption, 10> kFileOptions{{{"history", &Options::history
                                                    {"svg", &Options::svg}}};
 
 // Options that take a value other than a file name.
-constexpr std::array<const char*, 6> kValueOptions{"steps", "until-stable", "every",
-                                                   "map",   "vtu-series",   "lang"};
+constexpr std::array<const char*, 7> kValueOptions{"steps",      "until-stable", "every", "map",
+                                                   "vtu-series", "lang",         "solver"};
 
 std::string Dashed(const QString& name) {
     return (name.size() == 1 ? "-" : "--") + name.toStdString();
@@ -164,6 +164,14 @@ void ReadValues(const QCommandLineParser& parser, Options& o) {
         }
         o.potentialMap = map == "potential";
     }
+    if (parser.isSet(QStringLiteral("solver"))) {
+        const std::string solver = parser.value(QStringLiteral("solver")).toStdString();
+        const auto kind = SolverFromName(solver);
+        if (!kind) {
+            throw UsageError{{MessageCode::ArgumentSolverKind, {solver}}};
+        }
+        o.solver = *kind;
+    }
     o.reuse = !parser.isSet(QStringLiteral("no-reuse"));
     if (parser.isSet(QStringLiteral("lang"))) {
         const std::string name = parser.value(QStringLiteral("lang")).toStdString();
@@ -276,6 +284,11 @@ std::string Usage() {
            "                       --steps: as many steps as the step counter allows)\n"
            "  --no-reuse           solve every step, also one whose cells did not change\n"
            "                       (the results are the same to the last bit; only slower)\n"
+           "  --solver iccg|large|auto\n"
+           "                       the solver of every analysis: the incomplete-Cholesky\n"
+           "                       conjugate gradients, the sparse direct Cholesky\n"
+           "                       factorisation, or (default) the ICCG up to 32757\n"
+           "                       equations and the direct solver beyond\n"
            "\n"
            "Output:\n"
            "  --history FILE       the iteration history (header, the analysis, one line\n"
@@ -318,6 +331,7 @@ std::string Usage() {
            "Standard output:\n"
            "  One line per analysis:\n"
            "    step=K volume=V max=A avg=B min=C iterations=I converged=yes|no unheld=U\n"
+           "  iterations=0: the direct solver ran.\n"
            "  converged=no: the iteration did not meet its test, or the true residual\n"
            "  |F - K x| / |F| of its solution is above 1e-3 (a structure that can move).\n"
            "  unheld=U: material cells of parts that no support holds (joined to a\n"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fea/LinearSolver.h"
 #include "model/MessageCatalog.h"
 
 namespace vost::batch {
@@ -18,6 +19,7 @@ struct Options {
     bool vtuAscii = false;  // the .vtu files as text instead of compressed binary
     std::optional<int> every;
     bool reuse = true;
+    SolverKind solver = SolverKind::Automatic;
     std::optional<Language> language;  // --lang
     bool help = false;
     bool version = false;
