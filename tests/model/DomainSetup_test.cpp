@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedSetupTest,
                                            RefusedCase{"CornerTooFarOut", 1, 0, 0, 40000, 10},
                                            RefusedCase{"FarCornersTooManyNodes", 1, -32000, 0,
                                                        32000, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DesignDomainSet, LargestSquareMeshFits) {
     const ModelState m = SetUpDomain(0, 0, 18000, 18000);  // 181 x 181 nodes

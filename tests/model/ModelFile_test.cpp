@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"2\\x0000\" は数値ではありません。"},
         DamagedFile{"ControlByteInANumber", "200,      100\r\n", "2\x01\x30\x30,      100\r\n",
                     "\"2\\x0100\" は数値ではありません。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Every text that rounds to a finite single is a single: what the writer gives for the
 // largest single reads back; texts just beyond its rounding limit are refused.

@@ -200,7 +200,7 @@ TEST_P(ExampleRunTest, ReuseWritesWhatSolvingEveryStepWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunTest, ::testing::ValuesIn(examples::All()),
-                         [](const auto& info) { return examples::TestName(info.param); });
+                         [](const auto& row) { return examples::TestName(row.param); });
 
 TEST_F(BatchTest, PotentialMapAndNoStepsGiveOnlyTheAnalysis) {
     const RunResult run = Batch({Data("worked-example.model"), "--map", "potential", "--image",
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      unreliable::kHingedLooseCells},
                       UnreliableCase{"LooseBlock", unreliable::HeldBeamWithALooseBlock, "yes",
                                      unreliable::kLooseBlockCells}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The help lists every option within 80 columns, in the layout help2man reads; --version
 // prints the name and the version on one line.
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LambdaZero", "lambda-zero.model", "refused", "Lambda", 0, nullptr},
         FailureCase{"EveryCellRemovedInTheFirstStep", "collapsing.model", "optimisation step 0",
                     "解析できません", 1, "the analysis (step 0)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Exit 2 before any work: arguments, a model file that cannot be read, or an output that
 // cannot be written or would write over the model or another output. An argument error is
@@ -451,7 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OutputIsADevice", {"@", "--nodes", "/dev/full"}, "not a regular file"},
         UsageCase{"SeriesFolderIsAFile", {"@", "--vtu-series", "%out.txt"}, "the series"},
         UsageCase{"SeriesUnderAFile", {"@", "--vtu-series", "%out.txt/s"}, "is not a folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // An output that names the model file, also through a link or another name, is refused
 // before any work and the model stays as it was; --save may write over it.
@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelClashCase{"Colorbar", {"--image", "x.svg", "--colorbar", "@"}},
         ModelClashCase{"Plot", {"--plot", "@"}}, ModelClashCase{"Dxf", {"--dxf", "@"}},
         ModelClashCase{"Svg", {"--svg", "@"}}, ModelClashCase{"SvgThroughALink", {"--svg", "$"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(BatchTest, SaveMayWriteOverTheModel) {
     const std::string model = Path("m.model");
@@ -538,7 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFailureCase{"SvgImage", {"--image", "%old.svg"}, "old.svg"},
                       WriteFailureCase{"PlotPng", {"--plot", "%old.png"}, "old.png"},
                       WriteFailureCase{"PlotSvg", {"--plot", "%old.svg"}, "old.svg"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The map is written in the format its extension names.
 TEST_F(BatchTest, ImageFormatFollowsTheExtension) {
@@ -599,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--until-stable", "5"},
                    0,
                    "end=stable step=4 unchanged=5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(BatchTest, PlotDrawsTheRunsChartAsPngOrSvg) {
     const RunResult run = Batch({Example("cantilever.model"), "--steps", "20", "--plot",
