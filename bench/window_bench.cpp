@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -127,6 +128,56 @@ void WindowAutomaticRunChartOpen(benchmark::State& state, const char* example) {
     WindowRun(state, example, FromTheTimer, true);
 }
 
+// A long run from the timer, as the user starts it from the run control: kLongRun steps with
+// the chart window closed or open. Every 1000 steps an event is posted, as a click on Stop
+// would be; the longest it waited for the event loop is the Stop latency.
+constexpr int kLongRun = 30000;
+
+void WindowLongRun(benchmark::State& state, const char* example, bool chartOpen) {
+    ShownWindow shown;
+    vost::frmMain& window = shown.window;
+    if (chartOpen) {
+        window.mnuConvergenceChart_Click();
+        QApplication::processEvents();
+    }
+    vost::ModelState loaded;
+    if (!LoadModel(loaded, example)) {
+        state.SkipWithError("example not readable");
+        return;
+    }
+    double longestWait = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.model() = loaded;
+        window.ModelFileRead();
+        window.mnuStressAnalysis_Click();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const int first = window.model().stepCount;
+        int nextProbe = first;
+        QElapsedTimer posted;
+        bool waiting = false;
+        window.StartAutomatic();
+        while (window.model().stepCount - first < kLongRun && window.model().autoRun) {
+            if (!waiting && window.model().stepCount >= nextProbe) {
+                nextProbe += 1000;
+                waiting = true;
+                posted.start();
+                QTimer::singleShot(0, &window, [&] {
+                    longestWait = std::max(longestWait, static_cast<double>(posted.nsecsElapsed()));
+                    waiting = false;
+                });
+            }
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        window.StopAutomatic(vost::frmMain::StopReport::Quiet);
+    }
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(kLongRun) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["stop_wait_ms"] = longestWait / 1e6;
+}
+
 void WindowSteps(benchmark::State& state, const char* example) {
     WindowRun(state, example, OneByOne);
 }
@@ -160,6 +211,14 @@ void WindowRedraw(benchmark::State& state) {
     }
 }
 
+BENCHMARK_CAPTURE(WindowLongRun, PlateWithHoleChartClosed, "plate-with-hole.model", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(WindowLongRun, PlateWithHoleChartOpen, "plate-with-hole.model", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(WindowAnalysisCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(WindowSteps, PlateWithHole, "plate-with-hole.model")

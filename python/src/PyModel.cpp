@@ -17,6 +17,7 @@
 #include "model/SupportsAndLoads.h"
 #include "optimize/OptimizationParameters.h"
 #include "optimize/OptimizationStep.h"
+#include "optimize/RunDriver.h"
 #include "optimize/StoppingRules.h"
 #include "view/MapImage.h"
 
@@ -142,6 +143,10 @@ Outcome PyModel::Analyse() {
 
 Outcome PyModel::StepOnce(StepOutcome& o) {
     o = RunOptimizationStep(*state_, *history_, reuse_.get());
+    return Describe(o);
+}
+
+Outcome PyModel::Describe(const StepOutcome& o) {
     Outcome out = FromAnalysis(o.refusal, o.analysis, o.message());
     if (o.completed()) {
         hasResults_ = true;
@@ -171,37 +176,22 @@ RunResult PyModel::Run(std::optional<int> steps, std::optional<int> untilStable)
     StoppingRules rules;
     rules.stepBudget = steps.value_or(untilStable ? kMaxRuleSteps : 0);
     rules.stableSteps = untilStable;
-    RunWatch watch;
-    watch.BeginRun();
+    RunDriver driver(rules);
+    driver.Begin();
+    const RunSummary run = driver.Run(*state_, *history_, reuse_.get(), [this](const StepOutcome&) {
+        hasResults_ = true;
+        return true;
+    });
     RunResult result;
-    bool counterFull = false;
-    while (watch.End(rules) == RunEnd::None) {
-        if (state_->stepCount >= kIntegerMax) {
-            counterFull = true;
-            break;
-        }
-        StepOutcome raw;
-        Outcome step = StepOnce(raw);
-        if (!raw.completed()) {
-            result.failedStep = std::move(step);
-            break;
-        }
-        if (!step.reliable) {
-            ++result.unreliableSteps;
-        }
-        watch.Record(raw);
+    if (run.failedStep) {
+        result.failedStep = Describe(*run.failedStep);
     }
-    const RunEnd end = counterFull ? RunEnd::None : watch.End(rules);
-    result.end = result.failedStep           ? "failed"
-                 : end == RunEnd::Stable     ? "stable"
-                 : end == RunEnd::StepBudget ? "steps"
-                                             : "limit";
-    result.stepsRun = watch.stepsRun();
-    result.lastStep = watch.lastStep();
-    result.unchanged = watch.unchangedSteps();
-    if (const auto since = watch.fixedPointSince()) {
-        result.fixedPoint = *since;
-    }
+    result.end = RunStopName(run.end);
+    result.stepsRun = run.stepsRun;
+    result.lastStep = run.lastStep;
+    result.unchanged = run.unchangedSteps;
+    result.fixedPoint = run.fixedPointSince;
+    result.unreliableSteps = run.unreliableSteps;
     return result;
 }
 

@@ -112,6 +112,8 @@ class PyModel {
 
     std::shared_ptr<ModelState> state_;
     Outcome StepOnce(StepOutcome& raw);
+    // The outcome of a step as the module gives it; a completed one means results exist.
+    Outcome Describe(const StepOutcome& o);
 
     std::shared_ptr<HistoryFile> history_;
     std::shared_ptr<AnalysisReuse> reuse_;

@@ -260,6 +260,9 @@ constexpr Entry kEntries[] = {
      "{0} elements are not connected to any support (marked with × in the picture). Parts "
      "that hang on by a corner node only count as not connected. The results of these "
      "elements cannot be trusted."},
+
+    {C::SaveReplaceFile, "window.replace_file", "{0} は既に存在します。\n置き換えますか？",
+     "{0} already exists.\nReplace it?"},
 };
 
 constexpr std::size_t kCodeCount = std::size(kEntries);
@@ -273,7 +276,7 @@ constexpr bool InEnumerationOrder() {
     return true;
 }
 static_assert(InEnumerationOrder(), "the catalog rows follow the order of MessageCode");
-static_assert(static_cast<std::size_t>(MessageCode::AnalysisUnheldCells) + 1 == kCodeCount,
+static_assert(static_cast<std::size_t>(MessageCode::SaveReplaceFile) + 1 == kCodeCount,
               "every MessageCode has its row");
 
 const Entry& EntryOf(MessageCode code) {

@@ -111,6 +111,9 @@ enum class MessageCode : std::uint16_t {
     AnalysisLoadOutOfRange,
     AnalysisNotConverged,
     AnalysisUnheldCells,
+
+    // the window's questions
+    SaveReplaceFile,
 };
 
 // A code and the values its template takes.

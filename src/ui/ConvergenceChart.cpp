@@ -7,6 +7,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
@@ -95,8 +96,20 @@ ConvergenceChart::ConvergenceChart(QWidget* parent) : QChartView(new QChart, par
     Show({});
 }
 
+std::size_t ConvergenceChart::PixelColumns() const {
+    constexpr int kLeast = 256;
+    return static_cast<std::size_t>(std::max(kLeast, width()));
+}
+
+void ConvergenceChart::resizeEvent(QResizeEvent* event) {
+    QChartView::resizeEvent(event);
+    if (count_ > 0 && PixelColumns() > columns_) {
+        emit widerThanItsPoints();
+    }
+}
+
 void ConvergenceChart::StartRun() {
-    std::vector<QLineSeries*> run;
+    RunLines run{{}, {}, ColumnThinning(columns_)};
     for (int kind = 0; kind < kLineKinds; ++kind) {
         auto* series = new QLineSeries;
         series->setName(QString::fromLatin1(kNames[kind]));
@@ -107,34 +120,40 @@ void ConvergenceChart::StartRun() {
         series->attachAxis(stepAxis_);
         series->attachAxis(kind == kVolume ? volumeAxis_ : stressAxis_);
         // One legend entry per kind, however many runs.
-        const bool first = lines_.empty();
+        const bool first = runs_.empty();
         for (QLegendMarker* marker : chart()->legend()->markers(series)) {
             marker->setVisible(first && (kind != kVolume || anyVolume_));
         }
-        run.push_back(series);
+        run.series.push_back(series);
+        run.lines.emplace_back(columns_);
     }
-    lines_.push_back(std::move(run));
+    runs_.push_back(std::move(run));
 }
 
 void ConvergenceChart::Show(const std::vector<ConvergencePoint>& points) {
     // The first run's series stay, emptied: making series anew lays out chart and legend again,
     // which costs more than a run's worth of points.
-    while (lines_.size() > 1) {
-        for (QLineSeries* series : lines_.back()) {
+    while (runs_.size() > 1) {
+        for (QLineSeries* series : runs_.back().series) {
             chart()->removeSeries(series);
             delete series;
         }
-        lines_.pop_back();
+        runs_.pop_back();
     }
-    for (QLineSeries* series : lines_.empty() ? std::vector<QLineSeries*>{} : lines_.front()) {
-        series->clear();
+    columns_ = PixelColumns();
+    for (RunLines& run : runs_) {
+        for (QLineSeries* series : run.series) {
+            series->clear();
+        }
+        run.lines.assign(run.lines.size(), ColumnThinning(columns_));
+        run.marks = ColumnThinning(columns_);
     }
     unreliable_->clear();
     count_ = 0;
     anyVolume_ = std::any_of(points.begin(), points.end(),
                              [](const ConvergencePoint& p) { return p.volume.has_value(); });
-    if (!lines_.empty()) {
-        for (QLegendMarker* marker : chart()->legend()->markers(lines_.front()[kVolume])) {
+    if (!runs_.empty()) {
+        for (QLegendMarker* marker : chart()->legend()->markers(runs_.front().series[kVolume])) {
             marker->setVisible(anyVolume_);
         }
     }
@@ -150,58 +169,75 @@ void ConvergenceChart::Append(const std::vector<ConvergencePoint>& points, std::
         anyVolume_ = std::any_of(points.begin() + static_cast<std::ptrdiff_t>(from), points.end(),
                                  [](const ConvergencePoint& p) { return p.volume.has_value(); });
     }
-    QList<QPointF> pending[kLineKinds];
-    QList<QPointF> marks;
-    const auto flush = [&] {
-        if (lines_.empty()) {
-            return;
-        }
-        for (int kind = 0; kind < kLineKinds; ++kind) {
-            if (!pending[kind].isEmpty()) {
-                lines_.back()[static_cast<std::size_t>(kind)]->append(pending[kind]);
-                pending[kind].clear();
-            }
-        }
-    };
+    const std::size_t firstRun = runs_.empty() || count_ == 0 ? 0 : runs_.size() - 1;
+    bool marksChanged = false;
     for (std::size_t k = from; k < points.size(); ++k) {
         const ConvergencePoint& p = points[k];
         // The first point goes into the emptied first run, a later run start into a new one.
-        if (lines_.empty() || (p.runStart && count_ > 0)) {
-            flush();
+        if (runs_.empty() || (p.runStart && count_ > 0)) {
             StartRun();
         }
-        for (int kind = 0; kind < kLineKinds; ++kind) {
-            if (kind != kVolume || p.volume) {
-                pending[kind].append(QPointF(p.step, Value(p, kind)));
-            }
-        }
-        if (!p.reliable) {
-            marks.append(QPointF(p.step, p.max));
-        }
-        const double stressHi = std::max({p.max, p.avg, p.min});
-        const double stressLo = std::min({p.max, p.avg, p.min});
-        if (count_ == 0) {
-            stepLo_ = stepHi_ = p.step;
-            stressLo_ = stressLo;
-            stressHi_ = stressHi;
-            volumeLo_ = volumeHi_ = p.volume.value_or(0);
-        } else {
-            stepLo_ = std::min(stepLo_, p.step);
-            stepHi_ = std::max(stepHi_, p.step);
-            stressLo_ = std::min(stressLo_, stressLo);
-            stressHi_ = std::max(stressHi_, stressHi);
-            if (p.volume) {
-                volumeLo_ = std::min(volumeLo_, *p.volume);
-                volumeHi_ = std::max(volumeHi_, *p.volume);
-            }
-        }
-        ++count_;
+        marksChanged = marksChanged || !p.reliable;
+        TakePoint(p);
     }
-    flush();
-    if (!marks.isEmpty()) {
-        unreliable_->append(marks);
-    }
+    ShowThinned(firstRun, marksChanged);
     UpdateAxes();
+}
+
+void ConvergenceChart::TakePoint(const ConvergencePoint& p) {
+    RunLines& run = runs_.back();
+    for (int kind = 0; kind < kLineKinds; ++kind) {
+        if (kind != kVolume || p.volume) {
+            run.lines[static_cast<std::size_t>(kind)].Add({p.step, Value(p, kind)});
+        }
+    }
+    if (!p.reliable) {
+        run.marks.Add({p.step, p.max});
+    }
+    const double stressHi = std::max({p.max, p.avg, p.min});
+    const double stressLo = std::min({p.max, p.avg, p.min});
+    if (count_ == 0) {
+        stepLo_ = stepHi_ = p.step;
+        stressLo_ = stressLo;
+        stressHi_ = stressHi;
+        volumeLo_ = volumeHi_ = p.volume.value_or(0);
+    } else {
+        stepLo_ = std::min(stepLo_, p.step);
+        stepHi_ = std::max(stepHi_, p.step);
+        stressLo_ = std::min(stressLo_, stressLo);
+        stressHi_ = std::max(stressHi_, stressHi);
+        if (p.volume) {
+            volumeLo_ = std::min(volumeLo_, *p.volume);
+            volumeHi_ = std::max(volumeHi_, *p.volume);
+        }
+    }
+    ++count_;
+}
+
+// Each series of the runs from `firstRun` on replaced in one go by its thinned points: one
+// redraw per series, whatever the number of points.
+void ConvergenceChart::ShowThinned(std::size_t firstRun, bool marksChanged) {
+    const auto toList = [](const std::vector<ChartPoint>& points) {
+        QList<QPointF> list;
+        list.reserve(static_cast<qsizetype>(points.size()));
+        for (const ChartPoint& p : points) {
+            list.append(QPointF(p.x, p.y));
+        }
+        return list;
+    };
+    for (std::size_t r = firstRun; r < runs_.size(); ++r) {
+        for (int kind = 0; kind < kLineKinds; ++kind) {
+            const auto k = static_cast<std::size_t>(kind);
+            runs_[r].series[k]->replace(toList(runs_[r].lines[k].Points()));
+        }
+    }
+    if (marksChanged) {
+        QList<QPointF> marks;
+        for (const RunLines& run : runs_) {
+            marks.append(toList(run.marks.Points()));
+        }
+        unreliable_->replace(marks);
+    }
 }
 
 void ConvergenceChart::UpdateAxes() {
@@ -218,8 +254,16 @@ void ConvergenceChart::UpdateAxes() {
     }
     Pad(stressLo, stressHi);
     Pad(volumeLo, volumeHi);
-    stepAxis_->setRange(stepLo, stepHi);
-    stepAxis_->setTickInterval(NiceInterval(stepHi - stepLo));
+    // The axis lays out its ticks at each change: the wider spacing goes first, so that a
+    // long range never meets a short spacing (thousands of labels) in between.
+    const double interval = NiceInterval(stepHi - stepLo);
+    if (interval >= stepAxis_->tickInterval()) {
+        stepAxis_->setTickInterval(interval);
+        stepAxis_->setRange(stepLo, stepHi);
+    } else {
+        stepAxis_->setRange(stepLo, stepHi);
+        stepAxis_->setTickInterval(interval);
+    }
     stressAxis_->setRange(std::max(0.0, stressLo), stressHi);
     volumeAxis_->setRange(std::max(0.0, volumeLo), volumeHi);
     volumeAxis_->setVisible(anyVolume_ || count_ == 0);
@@ -233,8 +277,8 @@ QList<QPointF> ConvergenceChart::SeriesPoints(int kind) const {
         return unreliable_->points();
     }
     QList<QPointF> all;
-    for (const auto& run : lines_) {
-        all.append(run[static_cast<std::size_t>(kind)]->points());
+    for (const RunLines& run : runs_) {
+        all.append(run.series[static_cast<std::size_t>(kind)]->points());
     }
     return all;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The convergence chart: volume (right axis) and the largest, mean and smallest stress (left
 // axis) against the step, unreliable steps marked. Drawn with Qt Charts; the window's chart
-// window and vost-batch --plot use it alike.
+// window and vost-batch --plot use it alike. Each line is thinned to the pixel columns a chart
+// can have (ColumnThinning), so that showing, adding and drawing cost what the chart's width
+// asks for, not what the length of the run would.
 #include <QByteArray>
 #include <QChartView>
 #include <QString>
@@ -10,6 +12,7 @@
 
 #include "model/Feedback.h"
 #include "optimize/ConvergenceHistory.h"
+#include "view/ColumnThinning.h"
 
 class QLineSeries;
 class QScatterSeries;
@@ -27,7 +30,7 @@ class ConvergenceChart : public QChartView {
     // Adds points after those shown, in one go: the series redraw once per call.
     void Append(const std::vector<ConvergencePoint>& points, std::size_t from);
     std::size_t pointCount() const { return count_; }
-    // Series of one kind (0 volume, 1 max, 2 avg, 3 min, 4 unreliable) for tests.
+    // The points drawn, thinned, of one kind (0 volume, 1 max, 2 avg, 3 min, 4 unreliable).
     QList<QPointF> SeriesPoints(int kind) const;
 
     // PNG or SVG by the extension, at the chart's present size, written over the file as the
@@ -37,16 +40,34 @@ class ConvergenceChart : public QChartView {
     // nullopt when it could not be drawn.
     std::optional<QByteArray> Picture(const QString& suffix);
 
+  signals:
+    // The chart was made wider than the columns its lines were thinned to: Show the points
+    // again to see all that the new width can show.
+    void widerThanItsPoints();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // One line of each kind per run: a run starts after an analysis and is not joined to the
+    // run before it.
+    struct RunLines {
+        std::vector<QLineSeries*> series;
+        std::vector<ColumnThinning> lines;
+        ColumnThinning marks;  // the unreliable steps, at their largest stress
+    };
     void StartRun();
     void UpdateAxes();
+    void TakePoint(const ConvergencePoint& p);
+    void ShowThinned(std::size_t firstRun, bool marksChanged);
+    // At least a column per pixel of the chart's width.
+    std::size_t PixelColumns() const;
 
     QValueAxis* stepAxis_ = nullptr;
     QValueAxis* stressAxis_ = nullptr;
     QValueAxis* volumeAxis_ = nullptr;
-    // One line of each kind per run: a run starts after an analysis and is not joined to the
-    // run before it.
-    std::vector<std::vector<QLineSeries*>> lines_;
+    std::vector<RunLines> runs_;
+    std::size_t columns_ = 0;
     QScatterSeries* unreliable_ = nullptr;
     std::size_t count_ = 0;
     bool anyVolume_ = false;

@@ -13,6 +13,10 @@ MessageHook& Hook() {
 }
 }  // namespace
 
+Message UnexpectedFailure(const std::exception& failure) {
+    return Warning(std::string(failure.what()) + "\n" + kReviewModel);
+}
+
 void ShowMessage(QWidget* parent, const Message& message) {
     if (Hook()) {
         Hook()(parent, message);
@@ -62,6 +66,32 @@ SaveChoice AskToSave(QWidget* parent, const Message& question) {
 
 QuestionHook SetQuestionHook(QuestionHook hook) {
     return std::exchange(Question(), std::move(hook));
+}
+
+namespace {
+ReplaceHook& Replace() {
+    static ReplaceHook hook;
+    return hook;
+}
+}  // namespace
+
+bool AskToReplace(QWidget* parent, const Message& question) {
+    if (Replace())
+        return Replace()(parent, question);
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(question.title),
+                    QString::fromStdString(question.text), QMessageBox::NoButton, parent);
+    QPushButton* replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    replace->setObjectName(QStringLiteral("cmdReplaceFile"));
+    cancel->setObjectName(QStringLiteral("cmdKeepFile"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+ReplaceHook SetReplaceHook(ReplaceHook hook) {
+    return std::exchange(Replace(), std::move(hook));
 }
 
 }  // namespace vost

@@ -3,6 +3,7 @@
 // icon, the message's title and text and an OK button. A test sets a hook that receives the
 // messages instead, so that no box ever blocks it.
 #include <QString>
+#include <exception>
 #include <functional>
 
 #include "model/Feedback.h"
@@ -12,6 +13,10 @@ class QWidget;
 namespace vost {
 
 using MessageHook = std::function<void(QWidget* parent, const Message& message)>;
+
+// A failure that escaped a core routine: reported like the core's own refusals, with the
+// advice to review the model, so that the program keeps running.
+Message UnexpectedFailure(const std::exception& failure);
 
 // Shows the message modal over parent (or hands it to the hook, when one is set).
 void ShowMessage(QWidget* parent, const Message& message);
@@ -27,5 +32,12 @@ enum class SaveChoice { Save, Discard, Cancel };
 using QuestionHook = std::function<SaveChoice(QWidget* parent, const Message& question)>;
 SaveChoice AskToSave(QWidget* parent, const Message& question);
 QuestionHook SetQuestionHook(QuestionHook hook);
+
+// The question before a save replaces a file that exists: exclamation icon, the message's
+// title and text, "置き換える" and "キャンセル" (also Escape). True to replace. A hook answers
+// instead of the user.
+using ReplaceHook = std::function<bool(QWidget* parent, const Message& question)>;
+bool AskToReplace(QWidget* parent, const Message& question);
+ReplaceHook SetReplaceHook(ReplaceHook hook);
 
 }  // namespace vost

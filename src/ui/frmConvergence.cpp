@@ -31,6 +31,8 @@ frmConvergence::frmConvergence(const ConvergenceHistory& run, QWidget* parent)
     connect(cmdCurrentRun_, &QPushButton::clicked, this, &frmConvergence::ShowRun);
     connect(cmdOpenHistory_, &QPushButton::clicked, this, &frmConvergence::cmdOpenHistory_Click);
     connect(cmdSaveImage_, &QPushButton::clicked, this, &frmConvergence::cmdSaveImage_Click);
+    connect(chart_, &ConvergenceChart::widerThanItsPoints, this,
+            [this] { chart_->Show(showingRun_ ? run_.points() : historyPoints_); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(lblSource_, 1);
@@ -63,6 +65,7 @@ void frmConvergence::Refresh() {
 
 void frmConvergence::ShowRun() {
     showingRun_ = true;
+    historyPoints_.clear();
     shownGeneration_ = -1;
     lblSource_->setText(QStringLiteral("The current run"));
     cmdCurrentRun_->setEnabled(false);
@@ -76,7 +79,8 @@ bool frmConvergence::ShowHistoryFile(const QString& path) {
         return false;
     }
     showingRun_ = false;
-    chart_->Show(read.points);
+    historyPoints_ = read.points;
+    chart_->Show(historyPoints_);
     lblSource_->setText(QDir::toNativeSeparators(path));
     cmdCurrentRun_->setEnabled(true);
     return true;

@@ -4,6 +4,7 @@
 // a step never waits for the chart.
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 #include "optimize/ConvergenceHistory.h"
 
@@ -48,6 +49,7 @@ class frmConvergence : public QWidget {
     QPushButton* cmdSaveImage_ = nullptr;
     QTimer* tmrRefresh_ = nullptr;
     bool showingRun_ = true;
+    std::vector<ConvergencePoint> historyPoints_;  // of the history file shown
     int shownGeneration_ = -1;
 };
 

@@ -181,9 +181,12 @@ std::string frmFileDialog::BuildPath() const {
 }
 
 void frmFileDialog::RunAction() {
+    const std::string path = CompletePath(BuildPath());
+    if (!ConfirmPath(path))
+        return;
     std::optional<Message> failure;
     try {
-        failure = Act(BuildPath());
+        failure = Act(path);
     } catch (const std::exception&) {
         // The file routines report their failures; this only keeps a surprise from ending
         // the program.

@@ -47,6 +47,10 @@ class frmFileDialog : public QDialog {
 
     // Reads or writes the file; nullopt on success, then the dialog closes.
     virtual std::optional<Message> Act(const std::string& path) = 0;
+    // The path Act gets from the one typed (BuildPath).
+    virtual std::string CompletePath(const std::string& path) const { return path; }
+    // Whether to go on with the path; false keeps the dialog open as it is.
+    virtual bool ConfirmPath(const std::string& /*path*/) { return true; }
     void RunAction();
 
     ModelState& model_;

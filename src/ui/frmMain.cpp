@@ -63,12 +63,6 @@ QString ToolName(Integer mouseMode) {
     }
 }
 
-// A failure that escaped a core routine: reported like the core's own refusals, so that the
-// program keeps running.
-Message UnexpectedFailure(const std::exception& failure) {
-    return Warning(std::string(failure.what()) + "\n" + kReviewModel);
-}
-
 }  // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
@@ -87,8 +81,15 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     lblMouseXY_->setObjectName(QStringLiteral("lblMouseXY"));
     lblUpDate_->setFont(StatusLineFont());
     lblMouseXY_->setFont(StatusLineFont());
-    tmrOpt_ = new QTimer(this);
-    tmrOpt_->setObjectName(QStringLiteral("tmrOpt"));
+    map_ = std::make_unique<MapView>(model_, picCanvas_, picColorBar_);
+    run_ = new RunController(
+        model_, history_, reuse_, convergence_, *map_, lblUpDate_, this,
+        {[this](const QString& text) { RecordChange(text); }, [this] { return replacingModel_; }});
+    // A map that a run step left due and that fails when it is drawn ends the run.
+    map_->SetDueFailureHandler([this](const Message& failure) {
+        StopAutomatic(StopReport::Quiet);
+        ShowMessage(this, failure);
+    });
 
     BuildMenus();
     BuildEditMenu();
@@ -181,8 +182,6 @@ void frmMain::Form_Load() {
     model_.SetStartValues();
     ShowCaption(kMainTitle);
     SetStatusText(WidthStatusText(model_));
-    tmrOpt_->stop();
-    tmrOpt_->setInterval(0);
     SetResultMenusEnabled(false);
     // The start is what the first undo entry goes back to, and counts as saved.
     committed_ = CurrentState(ModelSnapshot::Capture(model_));
@@ -208,7 +207,7 @@ void frmMain::Form_Resize(QSize clientPixels) {
     DrawCanvas();
     DrawColorBar(QString::fromUtf8(kStressCaption));
     // An undo back to this state shows the drawing and the colour bar of this size.
-    committed_.shown = shown_;
+    committed_.shown = map_->shown();
     committed_.colorBar = colorBarSurface().image();
 }
 
@@ -250,12 +249,10 @@ void frmMain::closeEvent(QCloseEvent* event) {
 }
 
 QImageSurface& frmMain::canvasSurface() {
-    DrawMapIfDue();
-    return picCanvas_->surface();
+    return map_->canvasSurface();
 }
 QImageSurface& frmMain::colorBarSurface() {
-    DrawMapIfDue();
-    return picColorBar_->surface();
+    return map_->colorBarSurface();
 }
 
 void frmMain::ShowFailure(const std::optional<Message>& failure) {
@@ -265,60 +262,23 @@ void frmMain::ShowFailure(const std::optional<Message>& failure) {
 }
 
 void frmMain::DrawCanvas() {
-    mapDue_ = false;  // this drawing replaces the map a run step left due
-    std::optional<Message> failure;
-    try {
-        failure = ::vost::DrawCanvas(model_, canvasSurface());
-    } catch (const std::exception& error) {
-        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
-    }
-    shown_ = WindowState::Shown::Model;
-    picCanvas_->update();
-    ShowFailure(failure);
+    ShowFailure(map_->DrawModel());
 }
 
 void frmMain::DrawStressMap() {
-    ShowFailure(PaintStressMap());
-}
-
-std::optional<Message> frmMain::PaintStressMap() {
-    mapDue_ = false;  // this drawing replaces the map a run step left due
-    std::optional<Message> failure;
-    try {
-        failure = ::vost::DrawStressMap(model_, canvasSurface(), colorBarSurface(),
-                                        model_.stressMax, model_.stressMin, model_.cellStress);
-    } catch (const std::exception& error) {
-        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
-    }
-    shown_ = WindowState::Shown::StressMap;
-    picCanvas_->update();
-    picColorBar_->update();
-    return failure;
+    ShowFailure(map_->DrawStressMap());
 }
 
 void frmMain::DrawNeuronMap() {
-    mapDue_ = false;  // this drawing replaces the map a run step left due
-    std::optional<Message> failure;
-    try {
-        failure =
-            ::vost::DrawNeuronMap(model_, canvasSurface(), colorBarSurface(), model_.cellPotential);
-    } catch (const std::exception& error) {
-        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
-    }
-    shown_ = WindowState::Shown::NeuronMap;
-    picCanvas_->update();
-    picColorBar_->update();
-    ShowFailure(failure);
+    ShowFailure(map_->DrawNeuronMap());
 }
 
 void frmMain::DrawColorBar(const QString& caption) {
-    ::vost::DrawColorBar(colorBarSurface(), caption.toStdString());
-    picColorBar_->update();
+    map_->DrawColorBar(caption.toStdString());
 }
 
 void frmMain::DrawMarker(const Marker& marker) {
-    ::vost::DrawMarker(canvasSurface(), marker);
-    picCanvas_->update();
+    map_->DrawMarker(marker);
 }
 
 void frmMain::RefreshView() {
@@ -329,19 +289,11 @@ void frmMain::ApplyViewScale() {
     ::vost::ApplyViewScale(model_, canvasSurface());
 }
 
-// During an automatic run the label takes its text with the maps, at most every
-// kRunRepaintMs; StatusText is always the latest.
 void frmMain::SetStatusText(const QString& text) {
-    statusText_ = text;
-    if (model_.autoRun == kTrue && runRepaintPending_) {
-        statusDue_ = true;
-        return;
-    }
-    statusDue_ = false;
-    lblUpDate_->setText(text);
+    run_->SetStatusText(text);
 }
 QString frmMain::StatusText() const {
-    return statusText_;
+    return run_->StatusText();
 }
 
 void frmMain::SetResultMenusEnabled(bool enabled) {
@@ -454,20 +406,20 @@ void frmMain::mnuClear_Click() {
     StopRun();
     ForgetKeptAnalysis();
     convergence_.Clear();
-    mapDue_ = false;
-    std::optional<Message> failure;
-    try {
-        failure = picCanvasClear(model_, canvasSurface(), colorBarSurface());
-    } catch (const std::exception& error) {
-        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
-    }
-    shown_ = WindowState::Shown::Model;
-    picCanvas_->update();
-    picColorBar_->update();
+    const std::optional<Message> failure = map_->ClearModel();
     model_.mouseMode = mode::kNothing;
     SetResultMenusEnabled(false);
     CloseHistory();
+    StartNewModel();
     ShowFailure(failure);
+}
+
+// A new model belongs to no file: saving it asks for one, never writes the file of the model
+// before. Empty and not yet changed, it has nothing to save.
+void frmMain::StartNewModel() {
+    model_.modelFilePath.clear();
+    setWindowFilePath(QString());
+    MarkSaved();
 }
 
 void frmMain::mnuShape_Click() {
@@ -512,9 +464,9 @@ void frmMain::mnuStressAnalysis_Click() {
         return;
     }
     SetResultMenusEnabled(true);
-    runWatch_.ModelChanged();
+    run_->driver().ModelChanged();
     convergence_.AddAnalysis(model_, outcome.analysis);
-    const std::optional<Message> drawingFailure = PaintStressMap();
+    const std::optional<Message> drawingFailure = map_->DrawStressMap();
     SetStatusText(Q(AnalysisStatusText(model_.volume)));
     busy.Release();
     ShowFailure(drawingFailure);

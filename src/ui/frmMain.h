@@ -3,18 +3,21 @@
 // The main window: the one model of the process, the canvas and colour bar, the status and
 // read-out labels, the optimisation timer and the menu bar. It maps menu commands and canvas
 // events to the core operations and carries out what they return.
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "model/Feedback.h"
 #include "model/ModelState.h"
 #include "optimize/AnalysisReuse.h"
 #include "optimize/ConvergenceHistory.h"
 #include "optimize/HistoryFile.h"
+#include "optimize/RunDriver.h"
 #include "optimize/StoppingRules.h"
+#include "ui/MapView.h"
 #include "ui/ModelChange.h"
+#include "ui/RunController.h"
 #include "view/ViewGeometry.h"
 
 class QAction;
@@ -24,9 +27,6 @@ class QTimer;
 class QUndoStack;
 
 namespace vost {
-
-// The undo entry of a whole automatic run.
-inline constexpr const char* kAutomaticRunEntry = "Automatic run";
 
 class PictureBox;
 struct ExportFileType;
@@ -66,7 +66,7 @@ class frmMain : public QMainWindow {
     QString StatusText() const;
     // mnuOptimization and mnuHistory: available only after a completed analysis.
     void SetResultMenusEnabled(bool enabled);
-    QTimer* tmrOpt() const { return tmrOpt_; }
+    QTimer* tmrOpt() const { return run_->timer(); }
     PictureBox* picCanvas() const { return picCanvas_; }
     PictureBox* picColorBar() const { return picColorBar_; }
     QImageSurface& canvasSurface();
@@ -95,8 +95,7 @@ class frmMain : public QMainWindow {
     void mnuStressAnalysis_Click();
 
     // Optimisation, history, read-out and graphics dialogs, model files (frmMainOptimization.cpp).
-    void Optimization();  // one whole step: rule, analysis, map of imageMode, status text
-    void tmrOpt_Timer();
+    void Optimization() { run_->Step(); }  // rule, analysis, map of imageMode, status text
     void mnuOptimization_Click();
     void mnuDrivingParameter_Click();
     void mnuValueIndicator_Click();
@@ -113,9 +112,9 @@ class frmMain : public QMainWindow {
     // autoRun -1 and the timer at 1 ms / autoRun 0 and the timer stopped. Tell reports the
     // steps of the run that did not converge, once; Quiet is for commands that replace the
     // model.
-    enum class StopReport { Tell, Quiet };
-    void StartAutomatic();
-    void StopAutomatic(StopReport report);
+    using StopReport = RunController::StopReport;
+    void StartAutomatic() { run_->Start(); }
+    void StopAutomatic(StopReport report) { run_->Stop(report); }
     // Moves a modeless dialog below or beside this window, clear of the map.
     void PlaceBesideMainWindow(QWidget* dialog);
     // Stops the run and closes the run control: Clear Model, reading a model, closing.
@@ -125,7 +124,7 @@ class frmMain : public QMainWindow {
     // What the window does after a model file was read.
     void ModelFileRead();
     // tmrOpt's interval in ms while it runs, 0 while it is stopped.
-    int TimerInterval() const;
+    int TimerInterval() const { return run_->TimerInterval(); }
 
     // Undo, unsaved changes and files from outside (frmMainDesktop.cpp).
     // Every change to the model since the last entry becomes one entry of the undo history,
@@ -164,9 +163,9 @@ class frmMain : public QMainWindow {
     void ForgetKeptAnalysis();
     AnalysisReuse& analysisReuse() { return reuse_; }
     const ConvergenceHistory& convergence() const { return convergence_; }
-    const StoppingRules& stoppingRules() const { return stoppingRules_; }
+    const StoppingRules& stoppingRules() const { return run_->driver().rules(); }
     void SetStoppingRules(const StoppingRules& rules);
-    const RunWatch& runWatch() const { return runWatch_; }
+    const RunWatch& runWatch() const { return run_->driver().watch(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -185,14 +184,11 @@ class frmMain : public QMainWindow {
     // Lays out the client area of the given pixel size and redraws model and colour bar.
     void Form_Resize(QSize clientPixels);
     void ShowFailure(const std::optional<Message>& failure);
-    std::optional<Message> PaintStressMap();
     // Stops recording the iteration history, if it is on, and closes its file.
     void CloseHistory();
 
     bool hasResults_ = false;  // a completed analysis; the result menus are enabled
     void ConnectRunControl();
-    void ReleaseRunPointer();
-    std::optional<Message> PaintImageMap();
 
     void BuildEditMenu();
     void BuildRecentMenu();
@@ -200,6 +196,7 @@ class frmMain : public QMainWindow {
     void ApplyState(const WindowState& state);
     WindowState CurrentState(std::shared_ptr<const ModelSnapshot> snapshot) const;
     void MarkSaved();
+    void StartNewModel();
     void UpdateModified();
     // The window caption, with the placeholder of the modified mark while the model
     // has unsaved changes.
@@ -217,7 +214,6 @@ class frmMain : public QMainWindow {
     PictureBox* picColorBar_ = nullptr;
     QLabel* lblUpDate_ = nullptr;
     QLabel* lblMouseXY_ = nullptr;
-    QTimer* tmrOpt_ = nullptr;
 
     QMenu* mnuFile_ = nullptr;
     QAction* mnuOpen_ = nullptr;
@@ -244,38 +240,17 @@ class frmMain : public QMainWindow {
     QAction* mnuStressAnalysis_ = nullptr;
     QAction* mnuOptimization_ = nullptr;
     QPointer<frmOptimization> frmOptimization_;
-    bool runPointer_ = false;  // the busy pointer that Automatic_Start switched on
-    bool stepping_ = false;
-    // During an automatic run the maps are drawn into the retained images at every step, but
-    // shown on the screen at most every kRunRepaintMs: a step of a small model is quicker than
-    // a repaint. The last map is shown when the run stops.
-    QElapsedTimer lastRunRepaint_;
-    bool runRepaintPending_ = false;
-    void RepaintMaps();
-    // The map a run step left due, drawn now into the retained pictures.
-    std::optional<Message> DrawDueMap();
-    void DrawMapIfDue();
-    bool mapDue_ = false;
-    QString statusText_;
-    bool statusDue_ = false;
-    // Steps of the current automatic run whose result is not reliable, the first of them and
-    // what was wrong with it: shown in the status line at once, summed up when the run stops.
-    // The run's reuse, rules and chart (frmMainRun.cpp).
+    // The run's rules menu and chart window (frmMainRun.cpp).
     void BuildRunMenu();
-    // After a completed step: the watch, the chart, the status suffixes; true when a rule
-    // ends the automatic run.
-    bool WatchStep(const StepOutcome& outcome, bool running, std::string& status);
     AnalysisReuse reuse_;
-    RunWatch runWatch_;
-    StoppingRules stoppingRules_;
     ConvergenceHistory convergence_;
+    // The canvas and colour bar with what they show; the timer, the steps and the status line.
+    std::unique_ptr<MapView> map_;
+    RunController* run_ = nullptr;
     QMenu* mnuRun_ = nullptr;
     QAction* mnuStoppingRules_ = nullptr;
     QAction* mnuConvergenceChart_ = nullptr;
     QPointer<frmConvergence> frmConvergence_;
-    int unreliableCount_ = 0;
-    Integer unreliableFirst_ = 0;
-    std::string unreliableFirstText_;
 
     QUndoStack* undoStack_ = nullptr;
     QMenu* mnuEdit_ = nullptr;
@@ -284,7 +259,6 @@ class frmMain : public QMainWindow {
     QMenu* mnuRecent_ = nullptr;
     WindowState committed_;                       // the state the last entry left
     std::shared_ptr<const ModelSnapshot> saved_;  // the model last saved or read
-    WindowState::Shown shown_ = WindowState::Shown::Model;
     const char* caption_ = kMainTitle;
     bool replacingModel_ = false;  // a file read is under way: the run it stops is gone
 };

@@ -137,12 +137,12 @@ WindowState frmMain::CurrentState(std::shared_ptr<const ModelSnapshot> snapshot)
         convergence = std::make_shared<const ConvergenceHistory>(convergence_);
     }
     return WindowState{std::move(snapshot),
-                       shown_,
+                       map_->shown(),
                        hasResults_,
                        StatusText(),
                        picColorBar_->surface().image(),
                        std::move(convergence),
-                       stoppingRules_,
+                       run_->driver().rules(),
                        model_.modelFilePath};
 }
 
@@ -218,14 +218,14 @@ void frmMain::FinishRun() {
 }
 
 void frmMain::mnuUndo_Click() {
-    if (stepping_)
+    if (run_->stepping())
         return;
     FinishRun();
     undoStack_->undo();
 }
 
 void frmMain::mnuRedo_Click() {
-    if (stepping_)
+    if (run_->stepping())
         return;
     FinishRun();
     undoStack_->redo();

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -29,33 +30,7 @@
 
 namespace vost {
 
-namespace {
-
-constexpr int kRunInterval = 1;       // ms: ticks follow each other as fast as they are delivered
-constexpr qint64 kRunRepaintMs = 15;  // about the refresh of a screen
-
-// The warning of the unreliable steps of a run, once for the whole run, with what was wrong
-// with the first of them.
-std::string RunUnreliableText(int count, Integer first, const std::string& firstText) {
-    return "自動実行中、" + std::to_string(count) + " 回のステップ（最初はステップ " +
-           std::to_string(first) + "）の解析で次のことがありました。\n" + firstText;
-}
-
-Message StepFailure(const std::exception& failure) {
-    return Warning(std::string(failure.what()) + "\n" + kReviewModel);
-}
-
-// A message box waiting for the user: no step may run under it, or every tick would stack
-// another box over the first.
-bool MessageBoxOpen() {
-    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
-}
-
-}  // namespace
-
 void frmMain::ConnectRunControl() {
-    tmrOpt_->setTimerType(Qt::PreciseTimer);
-    connect(tmrOpt_, &QTimer::timeout, this, &frmMain::tmrOpt_Timer);
     connect(mnuOptimization_, &QAction::triggered, this, &frmMain::mnuOptimization_Click);
     connect(mnuDrivingParameter_, &QAction::triggered, this, &frmMain::mnuDrivingParameter_Click);
     connect(mnuValueIndicator_, &QAction::triggered, this, &frmMain::mnuValueIndicator_Click);
@@ -63,10 +38,6 @@ void frmMain::ConnectRunControl() {
     connect(mnuOpen_, &QAction::triggered, this, &frmMain::mnuOpen_Click);
     connect(mnuSave_, &QAction::triggered, this, &frmMain::mnuSave_Click);
     connect(mnuHistory_, &QAction::triggered, this, &frmMain::mnuHistory_Click);
-}
-
-int frmMain::TimerInterval() const {
-    return tmrOpt_->isActive() ? tmrOpt_->interval() : 0;
 }
 
 void frmMain::mnuOptimization_Click() {
@@ -87,195 +58,29 @@ void frmMain::PlaceBesideMainWindow(QWidget* dialog) {
     const QScreen* screen = this->screen();
     if (screen == nullptr)
         return;
+    const auto onScreen = [](const QWidget* widget) {
+        const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+        return ScreenRect{at.x(), at.y(), widget->width(), widget->height()};
+    };
     const QRect main = frameGeometry();
     const QRect area = screen->availableGeometry();
+    // The status line: the step text and the read-out beside it.
+    const ScreenRect status = onScreen(lblUpDate_);
+    const ScreenRect readout = onScreen(lblMouseXY_);
+    const int statusRight = std::max(status.right(), readout.right());
+    const ScreenRect statusLine{std::min(status.left, readout.left), status.top,
+                                statusRight - std::min(status.left, readout.left), status.height};
     // Before the window manager has framed it, the frame is assumed as wide as the main one.
     const QSize frame =
         dialog->frameGeometry().size().expandedTo(dialog->size() + (main.size() - size()));
-    const ScreenPoint at =
-        PlaceBesideWindow({main.x(), main.y(), main.width(), main.height()}, frame.width(),
-                          frame.height(), {area.x(), area.y(), area.width(), area.height()});
+    const ScreenPoint at = PlaceClearOf(
+        {main.x(), main.y(), main.width(), main.height()}, onScreen(picCanvas_), statusLine,
+        frame.width(), frame.height(), {area.x(), area.y(), area.width(), area.height()});
     dialog->move(at.x, at.y);
 }
 
-void frmMain::StartAutomatic() {
-    if (model_.autoRun == kFalse) {
-        unreliableCount_ = 0;
-        unreliableFirst_ = 0;
-        unreliableFirstText_.clear();
-        runWatch_.BeginRun();
-    }
-    model_.autoRun = kTrue;
-    // Busy until the end of the first step; each step switches the pointer back itself.
-    if (!runPointer_) {
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        runPointer_ = true;
-    }
-    tmrOpt_->start(kRunInterval);
-}
-
-void frmMain::StopAutomatic(StopReport report) {
-    const bool wasRunning = model_.autoRun != kFalse;
-    model_.autoRun = kFalse;
-    tmrOpt_->stop();
-    tmrOpt_->setInterval(0);
-    if (runRepaintPending_) {
-        RepaintMaps();
-    }
-    ReleaseRunPointer();
-    // The whole run is one entry of the undo history, unless a file read has replaced it.
-    if (wasRunning && !replacingModel_)
-        RecordChange(QString::fromLatin1(kAutomaticRunEntry));
-    const int count = unreliableCount_;
-    unreliableCount_ = 0;
-    if (wasRunning && count > 0 && report == StopReport::Tell) {
-        ShowMessage(this,
-                    Warning(RunUnreliableText(count, unreliableFirst_, unreliableFirstText_)));
-    }
-}
-
-void frmMain::ReleaseRunPointer() {
-    if (runPointer_) {
-        QApplication::restoreOverrideCursor();
-        runPointer_ = false;
-    }
-}
-
-// A tick runs one step, and more while its interval is not used up: a small model's step is
-// quicker than the 1 ms between ticks, and one step a tick would hold it to 1000 steps a
-// second, below what vost-batch does. Stop and every other event wait at most that
-// millisecond, as they would for the next tick.
-void frmMain::tmrOpt_Timer() {
-    QElapsedTimer tick;
-    tick.start();
-    do {
-        if (model_.autoRun != kTrue || MessageBoxOpen())
-            return;
-        Optimization();
-    } while (tick.nsecsElapsed() < qint64{kRunInterval} * 1000000);
-}
-
-// During an automatic run a step that comes within kRunRepaintMs of the last repaint only
-// marks its map as due: no one sees the maps in between, and the map is drawn from the model
-// as the last step left it when the screen is next refreshed or anyone reads the picture
-// (canvasSurface, colorBarSurface). So the picture a step leaves behind is always its own.
-std::optional<Message> frmMain::PaintImageMap() {
-    if (model_.imageMode == 1)
-        shown_ = WindowState::Shown::StressMap;
-    else if (model_.imageMode == 2)
-        shown_ = WindowState::Shown::NeuronMap;
-    if (model_.autoRun == kTrue && lastRunRepaint_.isValid() &&
-        lastRunRepaint_.elapsed() < kRunRepaintMs) {
-        mapDue_ = true;
-        runRepaintPending_ = true;
-        return std::nullopt;
-    }
-    mapDue_ = false;
-    const std::optional<Message> failure = DrawDueMap();
-    RepaintMaps();
-    return failure;
-}
-
-std::optional<Message> frmMain::DrawDueMap() {
-    std::optional<Message> failure;
-    try {
-        if (model_.imageMode == 1) {
-            failure = ::vost::DrawStressMap(model_, picCanvas_->surface(), picColorBar_->surface(),
-                                            model_.stressMax, model_.stressMin, model_.cellStress);
-        } else if (model_.imageMode == 2) {
-            failure = ::vost::DrawNeuronMap(model_, picCanvas_->surface(), picColorBar_->surface(),
-                                            model_.cellPotential);
-        }
-    } catch (const std::exception& error) {
-        failure = Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
-    }
-    return failure;
-}
-
-void frmMain::DrawMapIfDue() {
-    if (!mapDue_)
-        return;
-    mapDue_ = false;
-    if (auto failure = DrawDueMap()) {
-        StopAutomatic(StopReport::Quiet);
-        ShowMessage(this, *failure);
-    }
-}
-
-void frmMain::RepaintMaps() {
-    DrawMapIfDue();
-    if (statusDue_) {
-        statusDue_ = false;
-        lblUpDate_->setText(statusText_);
-    }
-    picCanvas_->update();
-    picColorBar_->update();
-    lastRunRepaint_.start();
-    runRepaintPending_ = false;
-}
-
 void frmMain::DrawImageMap() {
-    if (model_.imageMode == 1) {
-        DrawStressMap();
-    } else if (model_.imageMode == 2) {
-        DrawNeuronMap();
-    }
-}
-
-void frmMain::Optimization() {
-    // A step runs to its end before the next; a message box inside one must not start another.
-    if (stepping_)
-        return;
-    stepping_ = true;
-    const bool running = model_.autoRun == kTrue;
-
-    StepOutcome outcome;
-    std::vector<Message> messages;
-    bool unreliable = false;
-    bool ruleEnded = false;
-    {
-        BusyPointer busy;
-        try {
-            outcome = RunOptimizationStep(model_, history_, &reuse_);
-            if (auto failure = outcome.message())
-                messages.push_back(*failure);
-        } catch (const std::exception& error) {
-            messages.push_back(StepFailure(error));
-        }
-        unreliable = messages.empty() && outcome.completed() && !outcome.analysis.reliable();
-        if (unreliable && running && unreliableCount_++ == 0) {
-            unreliableFirst_ = outcome.step;
-            unreliableFirstText_ = outcome.analysis.message().text;
-        }
-        if (messages.empty()) {
-            if (auto failure = PaintImageMap())
-                messages.push_back(*failure);
-            std::string status = StepStatusText(model_.volume, outcome.step);
-            if (running && unreliableCount_ > 0)
-                status += UnreliableStepsSuffix(unreliableCount_);
-            ruleEnded = WatchStep(outcome, running, status);
-            SetStatusText(QString::fromStdString(status));
-        }
-        if (outcome.historyFailure)
-            messages.push_back(*outcome.historyFailure);
-    }
-    ReleaseRunPointer();
-
-    // During a run the status line says it; a single step says it at once.
-    if (unreliable && !running)
-        messages.push_back(outcome.analysis.message());
-    if (ruleEnded && messages.empty())
-        StopAutomatic(StopReport::Tell);  // the status line says which rule
-    if (!messages.empty()) {
-        // Whatever went wrong, the run stops first: the user reads the reason once and the
-        // model stays as the last good step left it.
-        StopAutomatic(StopReport::Tell);
-        for (const Message& message : messages)
-            ShowMessage(this, message);
-    }
-    stepping_ = false;
-    if (!running)
-        RecordChange(QStringLiteral("Bit by Bit"));
+    ShowFailure(map_->DrawImageMap());
 }
 
 void frmMain::mnuHistory_Click() {

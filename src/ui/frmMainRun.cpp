@@ -25,18 +25,15 @@ void frmMain::BuildRunMenu() {
 }
 
 void frmMain::mnuStoppingRules_Click() {
-    frmStoppingRules dialog(stoppingRules_, this);
+    frmStoppingRules dialog(run_->driver().rules(), this);
     if (dialog.exec() == QDialog::Accepted) {
         SetStoppingRules(dialog.rules());
     }
 }
 
 void frmMain::SetStoppingRules(const StoppingRules& rules) {
-    stoppingRules_ = rules;
     // Rules set during a run count from now on.
-    if (model_.autoRun != kFalse) {
-        runWatch_.BeginRun();
-    }
+    run_->driver().SetRules(rules);
 }
 
 void frmMain::mnuConvergenceChart_Click() {
@@ -61,21 +58,7 @@ void frmMain::mnuConvergenceChart_Click() {
 
 void frmMain::ForgetKeptAnalysis() {
     reuse_.Forget();
-    runWatch_.ModelChanged();
-}
-
-bool frmMain::WatchStep(const StepOutcome& outcome, bool running, std::string& status) {
-    runWatch_.Record(outcome);
-    convergence_.AddStep(model_, outcome.step, outcome.analysis);
-    if (const auto since = runWatch_.fixedPointSince()) {
-        status += FixedPointStatusText(*since);
-    }
-    if (!running) {
-        return false;
-    }
-    const RunEnd end = runWatch_.End(stoppingRules_);
-    status += RunEndStatusText(end, stoppingRules_);
-    return end != RunEnd::None;
+    run_->driver().ModelChanged();
 }
 
 }  // namespace vost

@@ -1,5 +1,7 @@
 #pragma once
-// "Save Model": writes the model to the chosen file, replacing an existing one.
+// "Save Model": writes the model to the chosen file. A name without an extension gets
+// ".model", so that Open model lists it; an existing file other than the model's own is
+// replaced only when the user says so.
 #include "ui/frmFileDialog.h"
 
 namespace vost {
@@ -13,6 +15,8 @@ class frmSave : public frmFileDialog {
 
   protected:
     std::optional<Message> Act(const std::string& path) override;
+    std::string CompletePath(const std::string& path) const override;
+    bool ConfirmPath(const std::string& path) override;
 };
 
 }  // namespace vost

@@ -21,4 +21,12 @@ struct ScreenPoint {
 ScreenPoint PlaceBesideWindow(ScreenRect mainFrame, int dialogWidth, int dialogHeight,
                               ScreenRect screen);
 
+// The same for a dialog that must leave two parts of the main window in sight, the map
+// (`canvas`) and the status line (`status`): beside the window as above when that covers
+// neither; else above the window, over the colour bar beside the map, or in a corner of the
+// screen, the first that covers neither; else where it covers no status line and the least
+// of the map.
+ScreenPoint PlaceClearOf(ScreenRect mainFrame, ScreenRect canvas, ScreenRect status,
+                         int dialogWidth, int dialogHeight, ScreenRect screen);
+
 }  // namespace vost

@@ -52,10 +52,15 @@ class MessageCapture {
             questions.push_back(question);
             return answer;
         });
+        previousReplace_ = SetReplaceHook([this](QWidget*, const Message& question) {
+            replaceQuestions.push_back(question);
+            return replace;
+        });
     }
     ~MessageCapture() {
         SetMessageHook(previous_);
         SetQuestionHook(previousQuestion_);
+        SetReplaceHook(previousReplace_);
     }
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
@@ -63,10 +68,14 @@ class MessageCapture {
     std::vector<Message> messages;
     std::vector<Message> questions;
     SaveChoice answer = SaveChoice::Discard;
+    // The question before a save replaces another file, answered with `replace`.
+    std::vector<Message> replaceQuestions;
+    bool replace = true;
 
   private:
     MessageHook previous_;
     QuestionHook previousQuestion_;
+    ReplaceHook previousReplace_;
 };
 
 // Settings the window writes (the recent files) go to a folder of the test program's own,

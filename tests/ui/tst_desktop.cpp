@@ -588,6 +588,39 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         QCOMPARE(RecentFiles::Load().value(0), Path(QStringLiteral("saved.model")));
     }
 
+    // Clear Model starts a new model: it belongs to no file, so saving it never writes over
+    // the file read before, and while it stays empty there is nothing to save.
+    void clearedModelHasNoFile() {
+        const QString file = CopyOfExample(QStringLiteral("cleared.model"));
+        QVERIFY(window().OpenModelFile(file));
+        const QByteArray onDisk = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        driver->action("mnuClear")->trigger();
+        QVERIFY(driver->model().modelFilePath.empty());
+        QVERIFY(!window().isWindowModified());
+        QVERIFY(!window().windowTitle().contains(QStringLiteral("[*]")));
+        QVERIFY(!window().ModelChangedSinceSaved());
+
+        Filled(*driver);
+        QVERIFY(window().isWindowModified());
+        capture->answer = SaveChoice::Save;
+        bool askedForAFile = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            askedForAFile = dialog != nullptr && dialog->objectName() == QStringLiteral("frmSave");
+            if (dialog != nullptr)
+                dialog->reject();
+        });
+        QVERIFY(!window().close());  // the Save dialog was cancelled: the window stays
+        QVERIFY(askedForAFile);
+        QCOMPARE(capture->questions.size(), std::size_t{1});
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), onDisk);
+    }
+
     // What main() does with its argument.
     void fileArgumentOpensTheModel() {
         QVERIFY(window().OpenModelFile(kExample));

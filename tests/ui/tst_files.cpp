@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -336,6 +337,74 @@ class TestFiles : public QObject {
         QCOMPARE(capture_->messages.size(), size_t(1));
         QVERIFY(dialog.isVisible());
         QVERIFY(model.modelFilePath.empty());
+    }
+
+    // An existing file other than the model's own is replaced only after the question; Cancel
+    // leaves it and the dialog as they were. A name without an extension gets ".model".
+    void saveAsksBeforeReplacingAnotherFile_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("ownFile");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("another file, replaced") << "other.model"
+                                                << "other.model" << false << true << true;
+        QTest::newRow("another file, cancelled") << "other.model"
+                                                 << "other.model" << false << false << true;
+        QTest::newRow("the model's own file") << "other.model"
+                                              << "other.model" << true << false << false;
+        QTest::newRow("a new file") << "fresh.model"
+                                    << "fresh.model" << false << false << false;
+        QTest::newRow("no extension") << "fresh"
+                                      << "fresh.model" << false << false << false;
+        QTest::newRow("no extension, another file") << "other"
+                                                    << "other.model" << false << false << true;
+    }
+    void saveAsksBeforeReplacingAnotherFile() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, ownFile);
+        QFETCH(bool, replace);
+        QFETCH(bool, asked);
+        QFile::remove(Path("fresh.model"));
+        QFile::remove(Path("fresh"));
+        const ModelState earlier = SampleModel();
+        QVERIFY(!WriteModelFile(earlier, Path("other.model").toStdString()));
+        const QByteArray before = [&] {
+            QFile f(Path("other.model"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        ModelState model = SampleModel();
+        model.epsilon = 7;
+        if (ownFile)
+            model.modelFilePath = Path("other.model").toStdString();
+        capture_->replace = replace;
+        frmSave dialog(model);
+        dialog.show();
+        Child<QLineEdit>(&dialog, "txtFileName")->setText(typed);
+        QTest::mouseClick(Child<QPushButton>(&dialog, "cmdSave"), Qt::LeftButton);
+
+        QCOMPARE(capture_->replaceQuestions.size(), std::size_t(asked ? 1 : 0));
+        if (asked) {
+            QCOMPARE(capture_->replaceQuestions[0].title, std::string("警告"));
+            QVERIFY(QString::fromStdString(capture_->replaceQuestions[0].text).contains(written));
+        }
+        const bool saved = !asked || replace;
+        QCOMPARE(dialog.isVisible(), !saved);
+        QCOMPARE(dialog.result(), saved ? int(QDialog::Accepted) : 0);
+        QVERIFY(capture_->messages.empty());
+        if (!saved) {
+            QFile f(Path("other.model"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+            QCOMPARE(model.modelFilePath, std::string());
+            return;
+        }
+        ModelState reread;
+        QVERIFY(!ReadModelFile(reread, Path(written).toStdString()));
+        QCOMPARE(reread.epsilon, Integer{7});
+        QVERIFY(QFileInfo(QString::fromStdString(model.modelFilePath)).fileName() == written);
+        QVERIFY(!QFile::exists(Path("fresh")));
     }
 
     void cancelDoesNothing() {

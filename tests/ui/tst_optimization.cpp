@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <string>
@@ -520,19 +521,39 @@ class TestOptimization : public QObject {
         QCOMPARE(MarkPixels(*driver), 0);
     }
 
-    // The run control opens below or beside the main window, never over the map.
-    void runControlLeavesTheMapInSight() {
+    // The run control opens below or beside the main window, never over the map; and never
+    // over the status line, where the run shows its steps, even when the window fills the
+    // screen.
+    void runControlLeavesTheMapAndTheStatusLineInSight_data() {
+        QTest::addColumn<bool>("fillsTheScreen");
+        QTest::newRow("first size") << false;
+        QTest::newRow("filling the screen") << true;
+    }
+    void runControlLeavesTheMapAndTheStatusLineInSight() {
+        QFETCH(bool, fillsTheScreen);
         auto driver = AnalysedCantilever();
+        if (fillsTheScreen) {
+            driver->window->setGeometry(driver->window->screen()->availableGeometry());
+            QApplication::processEvents();
+        }
         frmOptimization* dialog = OpenRunControl(*driver);
         QVERIFY(dialog != nullptr);
-        const QWidget* canvas = driver->window->picCanvas();
-        const QRect map(canvas->mapToGlobal(QPoint(0, 0)), canvas->size());
-        QVERIFY2(!dialog->frameGeometry().intersects(map),
-                 qPrintable(QStringLiteral("dialog %1,%2 %3x%4")
-                                .arg(dialog->frameGeometry().x())
-                                .arg(dialog->frameGeometry().y())
-                                .arg(dialog->frameGeometry().width())
-                                .arg(dialog->frameGeometry().height())));
+        const auto onScreen = [](const QWidget* widget) {
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        };
+        const QRect map = onScreen(driver->window->picCanvas());
+        const QRect status =
+            onScreen(driver->window->findChild<QLabel*>("lblUpDate"))
+                .united(onScreen(driver->window->findChild<QLabel*>("lblMouseXY")));
+        const QRect frame = dialog->frameGeometry();
+        const QString where = QStringLiteral("dialog %1,%2 %3x%4")
+                                  .arg(frame.x())
+                                  .arg(frame.y())
+                                  .arg(frame.width())
+                                  .arg(frame.height());
+        QVERIFY2(!frame.intersects(status), qPrintable(where));
+        if (!fillsTheScreen)
+            QVERIFY2(!frame.intersects(map), qPrintable(where));
     }
 
     // The cantilever example with a target stress it cannot meet: the rule thins it until,

@@ -79,6 +79,7 @@ class TestRun : public QObject {
     void runStepLeavesItsOwnPicture();
     void chartGrowsDuringARunAndMarksUnreliableSteps();
     void chartShowsAHistoryFileAndSavesPngAndSvg();
+    void chartThinsALongHistoryAndKeepsItsExtremes();
     void closingTheMainWindowClosesTheChart();
 };
 
@@ -379,6 +380,37 @@ void TestRun::chartShowsAHistoryFileAndSavesPngAndSvg() {
     QVERIFY(!chart->SaveImage(dir.filePath("no/such/folder/chart.png")));
     QCOMPARE(messages.messages.size(), std::size_t{2});
     QVERIFY(!QFile::exists(dir.filePath("no/such/folder/chart.png")));
+}
+
+// A history far longer than the chart is wide: every point is taken, but each line holds only
+// what its pixel columns show, with the one step that stands out.
+void TestRun::chartThinsALongHistoryAndKeepsItsExtremes() {
+    MessageCapture messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("History.tmp");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Iteration, Max, Avg, Min\r\n");
+    constexpr int kLines = 30000;
+    for (int step = 0; step < kLines; ++step) {
+        const double max = step == 12345 ? 900.0 : 100.0 + (step * 37 % 11);
+        file.write(HistoryLine(Integer(step), max, 50, 1).append("\r\n").c_str());
+    }
+    file.close();
+    MainWindowDriver driver;
+    frmConvergence* chart = OpenChart(driver);
+    QVERIFY(chart != nullptr);
+    QVERIFY(chart->ShowHistoryFile(path));
+    QCOMPARE(chart->chart()->pointCount(), std::size_t{kLines});
+    const QList<QPointF> max = chart->chart()->SeriesPoints(1);
+    QVERIFY2(max.size() < kLines / 2, qPrintable(QString::number(max.size())));
+    QVERIFY(max.contains(QPointF(12345, 900.0)));
+    QCOMPARE(max.first(), QPointF(-1, 100.0));
+    // A wider chart shows more of the same points.
+    chart->resize(chart->width() * 3, chart->height());
+    QTRY_VERIFY(chart->chart()->SeriesPoints(1).size() > max.size());
+    QVERIFY(chart->chart()->SeriesPoints(1).contains(QPointF(12345, 900.0)));
+    QVERIFY(messages.messages.empty());
 }
 
 void TestRun::closingTheMainWindowClosesTheChart() {

@@ -14,6 +14,7 @@
 #include "optimize/ConvergenceHistory.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
+#include "optimize/RunDriver.h"
 #include "optimize/StoppingRules.h"
 
 namespace vost::batch {
@@ -39,17 +40,16 @@ std::string ResultLine(const ModelState& m, Integer step, const AnalysisOutcome&
 
 // The last line: which rule ended the run, at which step, how many steps in a row before it
 // switched no cell, and where an exact fixed point began, if the steps reached one.
-std::string ClosingLine(const RunWatch& watch, RunEnd end) {
-    const char* rule = end == RunEnd::Stable       ? "stable"
-                       : end == RunEnd::StepBudget ? "steps"
-                                                   : "limit";
-    std::string line = std::string("end=") + rule + " step=" + std::to_string(watch.lastStep()) +
-                       " unchanged=" + std::to_string(watch.unchangedSteps());
-    if (const auto since = watch.fixedPointSince()) {
-        line += " fixed-point=" + std::to_string(*since);
+std::string ClosingLine(const RunSummary& run) {
+    std::string line = "end=" + std::string(RunStopName(run.end)) +
+                       " step=" + std::to_string(run.lastStep) +
+                       " unchanged=" + std::to_string(run.unchangedSteps);
+    if (run.fixedPointSince) {
+        line += " fixed-point=" + std::to_string(*run.fixedPointSince);
     }
     return line;
 }
+
 // The cells as they were before a step: a step that cannot be completed has switched them
 // already, and the outputs are to show the last step that was completed.
 struct DesignBeforeStep {
@@ -144,8 +144,8 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // Without --steps, --until-stable runs as long as the step counter allows.
     rules.stepBudget = o.steps.value_or(o.untilStable ? kMaxRuleSteps : 0);
     rules.stableSteps = o.untilStable;
-    RunWatch watch;
-    watch.BeginRun();
+    RunDriver driver(rules);
+    driver.Begin();
     ConvergenceHistory chart;
     chart.AddAnalysis(m, command.analysis);
 
@@ -166,58 +166,60 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     ProgressBar bar(err, progress, *rules.stepBudget);
     bar.Show(0);
-    bool counterFull = false;
-    bool stepFailed = false;
-    while (watch.End(rules) == RunEnd::None) {
-        if (m.stepCount >= kIntegerMax) {
-            counterFull = true;
-            break;
-        }
-        const Integer number = m.stepCount;
-        const DesignBeforeStep before{m.cellState, m.cellPotential};
-        const auto step = RunOptimizationStep(m, history, &reuse);
-        if (!step.completed()) {
-            bar.Hide();
-            err << "vost-batch: optimisation step " << number << " could not be completed\n"
-                << step.message()->text << "\n";
-            before.Restore(m);
-            stepFailed = true;
-            break;
-        }
+    Integer number = 0;
+    std::optional<DesignBeforeStep> before;
+    bool outputFailed = false;
+    const auto afterStep = [&](const StepOutcome& step) {
         bar.Hide();
         out << ResultLine(m, step.step, step.analysis) << "\n" << std::flush;
         if (step.historyFailure) {
             err << "vost-batch: cannot write the history " << o.history << "\n"
                 << step.historyFailure->text << "\n";
-            return kExitUsage;
+            outputFailed = true;
+            return false;
         }
-        watch.Record(step);
         chart.AddStep(m, step.step, step.analysis);
-        if (series && watch.stepsRun() % every == 0) {
-            if (auto failure = series->Add(m, watch.stepsRun())) {
+        const int done = driver.watch().stepsRun();
+        if (series && done % every == 0) {
+            if (auto failure = series->Add(m, done)) {
                 err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
                     << failure->text << "\n";
-                return kExitUsage;
+                outputFailed = true;
+                return false;
             }
         }
-        bar.Show(watch.stepsRun());
+        bar.Show(done);
+        return true;
+    };
+    const auto beforeStep = [&](const ModelState& model) {
+        number = model.stepCount;
+        before = DesignBeforeStep{model.cellState, model.cellPotential};
+    };
+    const RunSummary run = driver.Run(m, history, &reuse, afterStep, beforeStep);
+    if (outputFailed) {
+        return kExitUsage;
     }
+    const bool stepFailed = run.end == RunStop::StepFailed;
     bar.Hide();
+    if (stepFailed) {
+        err << "vost-batch: optimisation step " << number << " could not be completed\n"
+            << run.failedStep->message()->text << "\n";
+        before->Restore(m);
+    }
     // The series ends with the last step, wherever the run stopped.
-    if (series && watch.stepsRun() % every != 0) {
-        if (auto failure = series->Add(m, watch.stepsRun())) {
+    if (series && run.stepsRun % every != 0) {
+        if (auto failure = series->Add(m, run.stepsRun)) {
             err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
                 << failure->text << "\n";
             return kExitUsage;
         }
     }
-    const RunEnd end = counterFull ? RunEnd::None : watch.End(rules);
-    if (!stepFailed && (watch.stepsRun() > 0 || o.untilStable)) {
-        out << ClosingLine(watch, end) << "\n" << std::flush;
+    if (!stepFailed && (run.stepsRun > 0 || o.untilStable)) {
+        out << ClosingLine(run) << "\n" << std::flush;
     }
     history.Close();
     if (stepFailed) {
-        err << "vost-batch: " << Render(LastCompleted(watch.stepsRun()), kLanguage) << "\n";
+        err << "vost-batch: " << Render(LastCompleted(run.stepsRun), kLanguage) << "\n";
     }
     if (auto failure = WriteResults(m, o, chart, kLanguage)) {
         err << "vost-batch: " << *failure << "\n";
@@ -227,7 +229,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitAnalysisFailed;
     }
 
-    return o.untilStable && end != RunEnd::Stable ? kExitNotStable : kExitSuccess;
+    return o.untilStable && run.end != RunStop::Stable ? kExitNotStable : kExitSuccess;
 }
 
 }  // namespace vost::batch
