@@ -4,6 +4,7 @@ results read back with the module itself.
     PYTHONPATH=build/python /usr/bin/python3 examples/study.py [--workers 2]
 """
 import argparse
+import math
 import os
 import tempfile
 
@@ -13,7 +14,7 @@ from vost import study
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def main():
+def main() -> None:
     parser = argparse.ArgumentParser()
     parser.add_argument("--workers", type=int, default=2)
     args = parser.parse_args()
@@ -26,21 +27,22 @@ def main():
 
     print(f"{'target':>7} {'lambda':>7} {'steps':>6} {'volume':>9} {'max':>10} {'unreliable':>10}")
     for row in rows:
+        stress = row["max"] if row["max"] is not None else math.nan
         print(f"{row['target']:>7} {row['lambda']:>7} {row['steps_run']:>6} {row['volume']:>9} "
-              f"{float(row['max'] or 'nan'):>10.3f} {row['unreliable_steps']:>10}")
+              f"{stress:>10.3f} {row['unreliable_steps']:>10}")
 
     # The lightest design of a run whose every analysis could be trusted, opened again: its
     # cells and stresses as NumPy arrays.
-    trusted = [row for row in rows if not row["error"] and row["unreliable_steps"] == "0"]
+    trusted = [row for row in rows if not row["error"] and row["unreliable_steps"] == 0]
     best = min(trusted, key=lambda row: float(row["volume"]))
-    m = vost.Model.read(os.path.join(out, "models", f"run-{int(best['run']):04d}.model"))
+    m = vost.Model.read(os.path.join(out, "models", f"run-{best['run']:04d}.model"))
     m.analyse()
     print(f"lightest: run {best['run']}, {int((m.cell_state > 0).sum())} of {m.cell_state.size} "
           f"cells hold material, stress {m.cell_stress.max():.3f} MPa at most")
     print(f"results in {out}")
 
 
-# The workers of a local cluster are processes that import this file: the study runs only
-# when it is the program.
+# The local cluster's workers are threads of this process; a script that starts worker
+# processes (a LocalCluster of its own) keeps its work under this guard too.
 if __name__ == "__main__":
     main()

@@ -12,6 +12,7 @@ packages=(
     xvfb xauth fonts-noto-cjk fonts-dejavu-core
     qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
     pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
+    python3-pandas python3-matplotlib mypy jupyter-nbconvert python3-ipykernel
     python3-vtk9 python3-ezdxf python3-shapely gdal-bin librsvg2-bin librecad
     desktop-file-utils shared-mime-info dpkg-dev file
     lintian help2man man-db

@@ -1,8 +1,13 @@
 #include "PyModel.h"
+#include "FileErrors.h"
+#include "ModelPickle.h"
 #include "PrivateRuntimeFolder.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -100,9 +105,31 @@ void EnsureGuiApplication() {
 
 void Refuse(const std::optional<Message>& message) {
     if (message) {
-        throw Refusal{*message};
+        throw Refused(*message);
     }
 }
+
+// A refused value: the setter's own code and text.
+[[noreturn]] void RefuseValue(const std::string& code, const std::string& text) {
+    throw ValueRefused(Warning(text), code);
+}
+
+void RequireNumber(double value, const char* name) {
+    if (std::isnan(value)) {
+        RefuseValue("not_a_number", std::string(name) + " の値が数値ではありません (NaN)。" +
+                                        "\n有限の数値を入力してください。");
+    }
+}
+
+// The writer's message as the matching system error of `path`.
+[[noreturn]] void ThrowWriteFailure(const Message& message, const std::string& path,
+                                    int lastError) {
+    throw WritingFailure(message, path, lastError);
+}
+
+constexpr const char* kAnalysisFirst =
+    "先に FEA (応力解析) "
+    "を実行してください。\n最適化のステップは解析のポテンシャルから始まります。";
 
 }  // namespace
 
@@ -114,7 +141,10 @@ PyModel::PyModel()
 PyModel PyModel::Read(const std::string& path) {
     PyModel m;
     if (auto failure = ReadModelFile(*m.state_, path)) {
-        throw ModelFileFailure{*failure};
+        if (const auto error = ReadingError(path)) {
+            throw SystemFailure(*failure, path, *error);
+        }
+        throw Failure{Failure::Kind::ModelFile, *failure, {}, path, 0};
     }
     ActivateNodes(*m.state_);  // what the redraw after reading a model does in the window
     return m;
@@ -129,9 +159,42 @@ PyModel PyModel::Copy() const {
     return m;
 }
 
+void PyModel::TakeOver(PyModel&& other) {
+    state_ = std::move(other.state_);
+    history_ = std::move(other.history_);
+    reuse_ = std::move(other.reuse_);
+    hasResults_ = other.hasResults_;
+}
+
+std::string PyModel::Pickle() const {
+    std::string bytes;
+    if (auto failure = PickleModel(*state_, hasResults_, reuse_->enabled(), bytes)) {
+        throw Refused(*failure);
+    }
+    return bytes;
+}
+
+PyModel PyModel::Unpickle(const std::string& bytes) {
+    auto pickled = UnpickleModel(bytes);
+    if (!pickled) {
+        throw std::invalid_argument("not the pickled state of a vost.Model of this version");
+    }
+    PyModel m;
+    *m.state_ = std::move(pickled->state);
+    m.hasResults_ = pickled->hasResults;
+    m.reuse_->SetEnabled(pickled->reuse);
+    return m;
+}
+
 void PyModel::Save(const std::string& path) const {
+    // A model the file cannot hold is refused before the file is touched.
+    std::string text;
+    if (auto refusal = FormatModelFile(*state_, text)) {
+        throw Failure{Failure::Kind::ModelFile, *refusal, {}, path, 0};
+    }
+    errno = 0;
     if (auto failure = WriteModelFile(*state_, path)) {
-        throw ModelFileFailure{*failure};
+        ThrowWriteFailure(*failure, path, errno);
     }
 }
 
@@ -161,7 +224,14 @@ Outcome PyModel::Describe(const StepOutcome& o) {
     return out;
 }
 
+void PyModel::RequireAnalysis() const {
+    if (!hasResults_) {
+        throw Refused(Warning(kAnalysisFirst), "analysis_first");
+    }
+}
+
 Outcome PyModel::Step() {
+    RequireAnalysis();
     StepOutcome raw;
     return StepOnce(raw);
 }
@@ -173,6 +243,7 @@ RunResult PyModel::Run(std::optional<int> steps, std::optional<int> untilStable)
     if (outside(steps, 0) || outside(untilStable, 1)) {
         throw std::invalid_argument("steps is a whole number 0..32767, until_stable 1..32767");
     }
+    RequireAnalysis();
     StoppingRules rules;
     rules.stepBudget = steps.value_or(untilStable ? kMaxRuleSteps : 0);
     rules.stableSteps = untilStable;
@@ -196,8 +267,13 @@ RunResult PyModel::Run(std::optional<int> steps, std::optional<int> untilStable)
 }
 
 void PyModel::RecordHistory(const std::string& path) {
+    RequireAnalysis();
+    if (state_->historyOn != kFalse) {
+        Refuse(StartRecordingFile(*state_, *history_, path));  // refused while recording
+    }
+    errno = 0;
     if (auto failure = StartRecordingFile(*state_, *history_, path)) {
-        throw Refusal{*failure};
+        ThrowWriteFailure(*failure, path, errno);
     }
 }
 
@@ -214,7 +290,7 @@ std::optional<std::string> PyModel::HistoryPath() const {
 
 void PyModel::RequireDomain() const {
     if (state_->domainDefined == kFalse) {
-        throw Refusal{Warning(kDomainFirst)};
+        throw Refused(Warning(kDomainFirst));
     }
 }
 
@@ -228,8 +304,10 @@ void PyModel::AfterEdit(const ClickResult& result) {
 
 void PyModel::SetView(double width, double elementSize) {
     reuse_->Forget();
+    RequireNumber(width, "表示領域の幅");
+    RequireNumber(elementSize, "要素サイズ");
     if (auto refusal = SetViewLengths(*state_, width, elementSize)) {
-        throw Refusal{refusal->message};
+        throw ValueRefused(refusal->message);
     }
 }
 
@@ -254,26 +332,33 @@ void PyModel::SetupDomain(Single x1, Single y1, Single x2, Single y2) {
     AfterEdit(second);
 }
 
+namespace {
+
+struct CellToolChoice {
+    Integer mouseMode;
+    ClickResult (*click)(ModelState&, Single, Single);
+};
+
+CellToolChoice ChooseCellTool(CellTool tool) {
+    switch (tool) {
+        case CellTool::AddNonDesign:
+            return {mode::kAddNonDesign, &AddNonDesignElements};
+        case CellTool::RemoveElements:
+            return {mode::kRemoveElements, &RemoveElements};
+        case CellTool::DeleteDomain:
+            return {mode::kDeleteDomain, &DeleteDesignDomain};
+        case CellTool::AddDesign:
+            break;
+    }
+    return {mode::kAddDesign, &AddDesignElements};
+}
+
+}  // namespace
+
 void PyModel::EditCells(CellTool tool, Single x1, Single y1, Single x2, Single y2) {
     RequireDomain();
     ModelState& m = *state_;
-    struct Choice {
-        Integer mouseMode;
-        ClickResult (*click)(ModelState&, Single, Single);
-    };
-    const Choice choice = [tool]() -> Choice {
-        switch (tool) {
-            case CellTool::AddNonDesign:
-                return {mode::kAddNonDesign, &AddNonDesignElements};
-            case CellTool::RemoveElements:
-                return {mode::kRemoveElements, &RemoveElements};
-            case CellTool::DeleteDomain:
-                return {mode::kDeleteDomain, &DeleteDesignDomain};
-            case CellTool::AddDesign:
-                break;
-        }
-        return {mode::kAddDesign, &AddDesignElements};
-    }();
+    const CellToolChoice choice = ChooseCellTool(tool);
     m.clickStage = 0;
     m.mouseMode = choice.mouseMode;
     const ClickResult first = choice.click(m, x1, y1);
@@ -284,6 +369,38 @@ void PyModel::EditCells(CellTool tool, Single x1, Single y1, Single x2, Single y
     AfterEdit(choice.click(m, x2, y2));
 }
 
+void PyModel::EditCellList(CellTool tool, const std::vector<std::pair<int, int>>& cells) {
+    RequireDomain();
+    ModelState& m = *state_;
+    for (const auto& [row, col] : cells) {
+        if (row < 1 || row > m.rowCount || col < 1 || col > m.colCount) {
+            throw std::invalid_argument("cell (" + std::to_string(row) + ", " +
+                                        std::to_string(col) + ") is outside the grid");
+        }
+    }
+    const CellToolChoice choice = ChooseCellTool(tool);
+    // Each cell is a pick of the cell with itself, in place (the views keep their storage);
+    // the model is redrawn once at the end. The cells as they were come back on a refusal.
+    const Array2<Integer> before = m.cellState;
+    ClickResult last;
+    last.redraw = true;
+    for (const auto& [row, col] : cells) {
+        const Single x = m.domainXMin + (static_cast<Single>(col) - 0.5F) * m.elementSize;
+        const Single y = m.domainYMin + (static_cast<Single>(row) - 0.5F) * m.elementSize;
+        m.clickStage = 0;
+        m.mouseMode = choice.mouseMode;
+        const ClickResult first = choice.click(m, x, y);
+        ClickResult second = first.message ? first : choice.click(m, x, y);
+        if (second.message) {
+            std::copy(before.data(), before.data() + before.size(), m.cellState.data());
+            m.clickStage = 0;
+            last = std::move(second);
+            break;
+        }
+    }
+    AfterEdit(last);
+}
+
 void PyModel::SetSupport(SupportKind kind, Single x, Single y) {
     RequireDomain();
     const Integer modes[] = {mode::kFixX, mode::kFixY, mode::kFixXY, mode::kFree};
@@ -292,8 +409,10 @@ void PyModel::SetSupport(SupportKind kind, Single x, Single y) {
 }
 
 void PyModel::SetLoad(Single x, Single y, double loadX, double loadY) {
+    RequireNumber(loadX, "荷重成分");
+    RequireNumber(loadY, "荷重成分");
     if (auto refusal = SetLoadValues(*state_, loadX, loadY)) {
-        throw Refusal{refusal->message};
+        throw ValueRefused(refusal->message);
     }
     RequireDomain();
     state_->mouseMode = mode::kLoad;
@@ -301,15 +420,43 @@ void PyModel::SetLoad(Single x, Single y, double loadX, double loadY) {
 }
 
 void PyModel::SetMaterial(double youngModulus, double thickness, double poissonRatio) {
-    reuse_->Forget();
-    if (auto refusal = ::vost::SetMaterial(*state_, youngModulus, thickness, poissonRatio)) {
-        throw Refusal{refusal->message};
+    RequireNumber(youngModulus, "ヤング率");
+    RequireNumber(thickness, "板厚");
+    RequireNumber(poissonRatio, "ポアソン比");
+    // What the analysis would refuse, refused here already (infinite values by the core).
+    if (std::isfinite(youngModulus) && !(youngModulus > 0)) {
+        RefuseValue("young_modulus_range", "ヤング率は正の値にしてください。");
     }
+    if (std::isfinite(thickness) && !(thickness > 0)) {
+        RefuseValue("thickness_range", "板厚は正の値にしてください。");
+    }
+    if (std::isfinite(poissonRatio) && !(std::fabs(poissonRatio) < 1)) {
+        RefuseValue("poisson_ratio_range", "ポアソン比は-1より大きく1より小さい値にしてください。");
+    }
+    if (auto refusal = ::vost::SetMaterial(*state_, youngModulus, thickness, poissonRatio)) {
+        throw ValueRefused(refusal->message);
+    }
+    reuse_->Forget();
 }
 
 void PyModel::SetParameters(double target, double epsilon, double lambda) {
+    RequireNumber(target, "目標応力");
+    RequireNumber(epsilon, "しきい値 Epsilon");
+    RequireNumber(lambda, "忘却係数 Lambda");
+    if (std::isfinite(target) && !(target > 0)) {
+        RefuseValue("target_range", "目標応力は正の値にしてください。");
+    }
+    if (std::isfinite(epsilon) && epsilon != std::floor(epsilon)) {
+        RefuseValue("epsilon_whole", "しきい値 Epsilon は整数にしてください。");
+    }
+    if (auto refusal = SetOptimizationParameters(*state_, target, epsilon, lambda)) {
+        throw ValueRefused(*refusal);
+    }
     reuse_->Forget();
-    Refuse(SetOptimizationParameters(*state_, target, epsilon, lambda));
+}
+
+void PyModel::PrepareImages() {
+    EnsureGuiApplication();
 }
 
 void PyModel::WriteImage(const std::string& path, const std::string& map,
@@ -318,14 +465,16 @@ void PyModel::WriteImage(const std::string& path, const std::string& map,
         throw std::invalid_argument("map is 'stress' or 'potential', not '" + map + "'");
     }
     const MapKind kind = map == "potential" ? MapKind::Potential : MapKind::Stress;
-    EnsureGuiApplication();
+    errno = 0;
     if (auto failure = WriteMapImage(*state_, kind, path, colorBarPath)) {
-        throw std::runtime_error(*failure);
+        const bool bar = failure->find(colorBarPath) != std::string::npos && !colorBarPath.empty();
+        ThrowWriteFailure(Message{kWarningTitle, *failure}, bar ? colorBarPath : path, errno);
     }
 }
 
 void PyModel::WriteExport(Export kind, const std::string& path) const {
     std::optional<Message> failure;
+    errno = 0;
     switch (kind) {
         case Export::Vtu:
             failure = WriteVtu(*state_, hasResults_, path);
@@ -337,7 +486,12 @@ void PyModel::WriteExport(Export kind, const std::string& path) const {
             failure = WriteSvgOutline(*state_, hasResults_, path);
             break;
     }
-    Refuse(failure);
+    if (failure && !hasResults_) {
+        throw Refused(*failure);  // nothing to export yet
+    }
+    if (failure) {
+        ThrowWriteFailure(*failure, path, errno);
+    }
 }
 
 }  // namespace vost::python

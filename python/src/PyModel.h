@@ -10,9 +10,13 @@
 // views keep showing the model as it was. (A reused analysis copies its kept results into
 // arrays of the same size, which keeps their storage too.)
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "PyFailure.h"
 #include "fea/Analysis.h"
 #include "model/Feedback.h"
 #include "model/ModelState.h"
@@ -21,15 +25,6 @@
 #include "optimize/OptimizationStep.h"
 
 namespace vost::python {
-
-// A refused operation: title and text of the message box the window would show.
-struct Refusal {
-    Message message;
-};
-// A model file that could not be read or written.
-struct ModelFileFailure {
-    Message message;
-};
 
 // What an analysis or a step did, in the terms of the window.
 struct Outcome {
@@ -63,6 +58,8 @@ struct RunResult {
 enum class CellTool { AddDesign, AddNonDesign, RemoveElements, DeleteDomain };
 enum class SupportKind { FixX, FixY, FixXY, Free };
 
+// Every operation that refuses throws a Failure (PyFailure.h) and leaves the model as it was.
+// One thread at a time: the bindings hold mutex() around every call (ModelLock.h).
 class PyModel {
   public:
     PyModel();
@@ -73,6 +70,14 @@ class PyModel {
     PyModel& operator=(const PyModel&) = delete;
     static PyModel Read(const std::string& path);
     PyModel Copy() const;
+    // The model as bytes for pickling (ModelPickle.h), and the model made from them.
+    std::string Pickle() const;
+    static PyModel Unpickle(const std::string& bytes);
+
+    // Becomes `other` (a read, copied or unpickled model), keeping its own lock.
+    void TakeOver(PyModel&& other);
+
+    std::mutex& mutex() const { return *mutex_; }
 
     const std::shared_ptr<ModelState>& state() const { return state_; }
     const ModelState& model() const { return *state_; }
@@ -90,11 +95,15 @@ class PyModel {
     void SetView(double width, double elementSize);
     void SetupDomain(Single x1, Single y1, Single x2, Single y2);
     void EditCells(CellTool tool, Single x1, Single y1, Single x2, Single y2);
+    // The tool applied to each cell (row, col), 1-based, as one edit.
+    void EditCellList(CellTool tool, const std::vector<std::pair<int, int>>& cells);
     void SetSupport(SupportKind kind, Single x, Single y);
     void SetLoad(Single x, Single y, double loadX, double loadY);
     void SetMaterial(double youngModulus, double thickness, double poissonRatio);
     void SetParameters(double target, double epsilon, double lambda);
 
+    // QtGui's application object, made once; called with the GIL held before WriteImage.
+    static void PrepareImages();
     void WriteImage(const std::string& path, const std::string& map,
                     const std::string& colorBarPath);
     // The exports of the File menu; refused (RefusalError) before a completed analysis.
@@ -107,6 +116,9 @@ class PyModel {
 
   private:
     void RequireDomain() const;
+    // Steps start from the potentials of an analysis: refused before one.
+    void RequireAnalysis() const;
+
     // What the redraw after an editing click does first: the active nodes.
     void AfterEdit(const ClickResult& result);
 
@@ -114,6 +126,8 @@ class PyModel {
     Outcome StepOnce(StepOutcome& raw);
     // The outcome of a step as the module gives it; a completed one means results exist.
     Outcome Describe(const StepOutcome& o);
+
+    std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();
 
     std::shared_ptr<HistoryFile> history_;
     std::shared_ptr<AnalysisReuse> reuse_;

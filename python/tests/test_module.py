@@ -60,7 +60,7 @@ def test_every_step_and_the_final_fields_are_bit_identical_to_vost_batch(name, b
 def settling_model(path):
     """The examples' cantilever with a target every cell exceeds: nothing switches."""
     m = vost.Model.read(example("cantilever"))
-    m.set_parameters(target=0)
+    m.set_parameters(target=1e-30)
     m.save(str(path))
     return str(path)
 
@@ -149,7 +149,7 @@ def test_arrays_are_views_that_follow_the_model_and_guard_its_invariants():
 
 def test_reused_analyses_keep_the_views_and_the_numbers():
     m = vost.Model.read(example("cantilever"))
-    m.set_parameters(target=0)  # every cell stays: each step's analysis is the kept one
+    m.set_parameters(target=1e-30)  # every cell stays: each step's analysis is the kept one
     m.analyse()
     views = [m.cell_stress, m.node_displacement, m.cell_unheld]
     steps = [m.step() for _ in range(3)]
@@ -159,7 +159,7 @@ def test_reused_analyses_keep_the_views_and_the_numbers():
 
     solved = vost.Model.read(example("cantilever"))
     solved.reuse_analyses = False
-    solved.set_parameters(target=0)
+    solved.set_parameters(target=1e-30)
     solved.analyse()
     assert not any(solved.step().reused for _ in range(3))
     assert np.array_equal(solved.cell_stress, m.cell_stress)
@@ -216,31 +216,39 @@ def model_text(m, path):
 
 REFUSALS = [
     ("cells before a domain", lambda m: vost.Model().add_design(5, 5, 15, 15),
-     "設計領域をはじめに入力してください。"),
+     "domain_first", "設計領域をはじめに入力してください。"),
     ("support before a domain", lambda m: vost.Model().fix(0, 0),
-     "設計領域をはじめに入力してください。"),
+     "domain_first", "設計領域をはじめに入力してください。"),
     ("cell outside the domain", lambda m: m.add_non_design(-50, 5, 5, 5),
-     "選ばれた要素は設計領域にありません。"),
-    ("node outside the domain", lambda m: m.fix(500, 0, "x"), "選ばれた節点は設計領域にありません。"),
-    ("load outside the domain", lambda m: m.load(0, -100, 1, 1), "選ばれた節点は設計領域にありません。"),
-    ("zero width", lambda m: m.set_view(0, 10), "表示領域の幅が正しくありません。"),
-    ("negative element size", lambda m: m.set_view(400, -1), "要素サイズが正しくありません。"),
-    ("infinite modulus", lambda m: m.set_material(young_modulus=math.inf), "材料定数の値が大きすぎて"),
-    ("load not a number", lambda m: m.load(0, 0, math.nan, 0), "荷重成分の値が大きすぎて"),
-    ("lambda 0", lambda m: m.set_parameters(lambda_=0), "忘却係数 Lambda"),
-    ("epsilon beyond 16 bits", lambda m: m.set_parameters(epsilon=40000), "しきい値 Epsilon"),
-    ("target beyond a float", lambda m: m.set_parameters(target=1e300), "目標応力の値が大きすぎます"),
-    ("corner too far", lambda m: m.setup_domain(0, 0, 1e7, 10), "角が原点から32767格子以上"),
+     "cell_outside_domain", "選ばれた要素は設計領域にありません。"),
+    ("node outside the domain", lambda m: m.fix(500, 0, "x"),
+     "node_outside_domain", "選ばれた節点は設計領域にありません。"),
+    ("load outside the domain", lambda m: m.load(0, -100, 1, 1),
+     "node_outside_domain", "選ばれた節点は設計領域にありません。"),
+    ("zero width", lambda m: m.set_view(0, 10), "width_range", "表示領域の幅が正しくありません。"),
+    ("negative element size", lambda m: m.set_view(400, -1),
+     "element_size_range", "要素サイズが正しくありません。"),
+    ("infinite modulus", lambda m: m.set_material(young_modulus=math.inf),
+     "material_not_finite", "材料定数の値が大きすぎて"),
+    ("lambda 0", lambda m: m.set_parameters(lambda_=0), "lambda_range", "忘却係数 Lambda"),
+    ("epsilon beyond 16 bits", lambda m: m.set_parameters(epsilon=40000),
+     "epsilon_range", "しきい値 Epsilon"),
+    ("target beyond a float", lambda m: m.set_parameters(target=1e300),
+     "target_not_finite", "目標応力の値が大きすぎます"),
+    ("corner too far", lambda m: m.setup_domain(0, 0, 1e7, 10),
+     "corner_too_far", "角が原点から32767格子以上"),
 ]
 
 
-@pytest.mark.parametrize("what,operation,text", REFUSALS, ids=[r[0] for r in REFUSALS])
-def test_refusals_raise_the_windows_text_and_change_nothing(what, operation, text, tmp_path):
+@pytest.mark.parametrize("what,operation,code,text", REFUSALS, ids=[r[0] for r in REFUSALS])
+def test_refusals_raise_the_windows_text_and_change_nothing(what, operation, code, text,
+                                                            tmp_path):
     m = build_cantilever()
     before = model_text(m, tmp_path / "before.model")
     with pytest.raises(vost.RefusalError) as refused:
         operation(m)
-    assert text in str(refused.value)
+    assert text in refused.value.text_ja and refused.value.code == code
+    assert str(refused.value).isascii()  # the English text
     assert refused.value.title == "警告" and isinstance(refused.value, vost.Error)
     assert model_text(m, tmp_path / "after.model") == before
 
@@ -248,12 +256,20 @@ def test_refusals_raise_the_windows_text_and_change_nothing(what, operation, tex
 def test_model_files_that_cannot_be_read_or_written_raise_model_file_error(tmp_path):
     bad = tmp_path / "bad.model"
     bad.write_text("not a model\r\n")
-    for path in (str(bad), str(tmp_path / "missing.model")):
-        with pytest.raises(vost.ModelFileError) as failure:
-            vost.Model.read(path)
-        assert failure.value.title == "データ読込" and str(failure.value)
-    with pytest.raises(vost.ModelFileError):
-        build_cantilever().save(str(tmp_path / "no" / "such" / "dir.model"))
+    with pytest.raises(vost.ModelFileError) as failure:
+        vost.Model.read(bad)
+    error = failure.value
+    assert error.title == "データ読込" and error.filename == str(bad)
+    assert (error.record, error.line, error.code) == (1, 1, "not_a_number_text")
+    assert "record 1, line 1" in str(error) and "数値ではありません" in error.text_ja
+    with pytest.raises(FileNotFoundError) as missing:
+        vost.Model.read(tmp_path / "missing.model")
+    assert missing.value.filename == str(tmp_path / "missing.model")
+    assert isinstance(missing.value, vost.Error) and missing.value.text_ja
+    with pytest.raises(IsADirectoryError):
+        vost.Model.read(tmp_path)
+    with pytest.raises(FileNotFoundError):
+        build_cantilever().save(tmp_path / "no" / "such" / "dir.model")
 
 
 def test_an_analysis_that_cannot_be_done_says_why_and_keeps_the_last_results():

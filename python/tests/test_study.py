@@ -1,5 +1,5 @@
-"""vost.study on a two-worker LocalCluster: one row per run, failures as rows, the numbers
-of the module, kept files."""
+"""vost.study on a two-worker local cluster: one row per run, failures as rows, the numbers
+of the module, kept files, typed rows, a CSV file that is replaced safely."""
 import csv
 import os
 import subprocess
@@ -41,12 +41,14 @@ def test_a_study_on_two_local_workers_gives_every_run_its_row(tmp_path):
     assert [int(row["run"]) for row in rows] == list(range(1, 13))
     assert list(rows[0]) == ["run", "model", "target", "epsilon", "lambda", "steps_run",
                              "volume", "max", "avg", "min", "unreliable_steps", "stable_step",
-                             "end", "error"]
+                             "fixed_point", "end", "error", "error_code"]
+    assert not (tmp_path / "results.csv.partial").exists()
     for row in rows:
         if row["model"].endswith("missing.model"):
-            assert row["end"] == "failed" and row["error"].startswith("ModelFileError")
+            assert row["end"] == "failed" and row["error"].startswith("FileNotFoundError")
         elif row["lambda"] == "1.5":
-            assert row["error"].startswith("RefusalError") and "Lambda" in row["error"]
+            assert row["error"].startswith("InvalidValueError") and "Lambda" in row["error"]
+            assert row["error_code"] == "lambda_range"
             assert row["epsilon"] == "3"  # the model's own value, as the run would have used
         else:
             assert row["error"] == "" and row["end"] == "steps"
@@ -76,18 +78,99 @@ def test_an_existing_scheduler_runs_the_study_and_reports_the_stable_step(tmp_pa
     _, r = direct(settling, steps=200, until_stable=12)
     assert (first["end"], first["stable_step"]) == ("stable", "0") and r.end == "stable"
     assert int(first["steps_run"]) == r.steps_run == 12
+    assert first["fixed_point"] == ("" if r.fixed_point is None else str(r.fixed_point))
     assert (second["end"], second["stable_step"]) == ("steps", "")
 
 
-def test_arguments_are_checked_before_anything_runs(tmp_path, capsys):
+def test_arguments_and_the_results_file_are_checked_before_anything_runs(tmp_path, capsys):
     from vost import study
 
     out = str(tmp_path / "x.csv")
-    for argv in ([example("cantilever"), "--out", out],
-                 [example("cantilever"), "--steps", "-1", "--out", out],
-                 [example("cantilever"), "--steps", "5", "--workers", "2",
-                  "--scheduler", "tcp://127.0.0.1:1", "--out", out]):
+    locked = tmp_path / "locked"
+    locked.mkdir(mode=0o500)
+    for argv, says in (([example("cantilever"), "--out", out], "--steps N"),
+                       ([example("cantilever"), "--steps", "-1", "--out", out], "--steps"),
+                       ([example("cantilever"), "--steps", "5", "--workers", "2",
+                         "--scheduler", "tcp://127.0.0.1:1", "--out", out], "--scheduler"),
+                       ([example("cantilever"), "--steps", "5", "--out",
+                         str(tmp_path / "no" / "x.csv")], "folder does not exist"),
+                       ([example("cantilever"), "--steps", "5", "--out", str(tmp_path)],
+                        "is a folder")) + ((([example("cantilever"), "--steps", "5", "--out",
+                                             str(locked / "x.csv")], "not writable"),)
+                                           if os.geteuid() != 0 else ()):
         with pytest.raises(SystemExit) as exit_:
             study.main(argv)
         assert exit_.value.code == 2
+        assert says in capsys.readouterr().err
     assert not os.path.exists(out)
+
+
+def test_rows_are_typed_and_the_results_file_is_replaced_through_its_link(tmp_path):
+    from vost import study
+
+    real = tmp_path / "kept" / "results.csv"
+    real.parent.mkdir()
+    real.write_text("old\n")
+    real.chmod(0o640)
+    link = tmp_path / "results.csv"
+    link.symlink_to(real)
+    runs = study.plan([example("cantilever")], targets=[20, 30], steps=5)
+    rows = study.run_study(runs, link, workers=2, progress=None)
+    assert link.is_symlink() and oct(real.stat().st_mode & 0o777) == "0o640"
+    assert [row["run"] for row in read_rows(real)] == ["1", "2"]
+    first = rows[0]
+    assert (type(first["run"]), type(first["steps_run"]), type(first["volume"])) == \
+        (int, int, float)
+    assert first["stable_step"] is None and first["target"] == 20.0 and first["error"] == ""
+    assert study.typed(read_rows(real)[0]) == first
+
+    table = study.frame(rows)
+    assert list(table["run"]) == [1, 2] and table["volume"].dtype == "float64"
+    assert table["stable_step"].isna().all()
+
+
+def listening_addresses():
+    """The IPv4 and IPv6 addresses this process listens on (hex, as /proc shows them)."""
+    sockets = set()
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            link = os.readlink(f"/proc/self/fd/{fd}")
+        except OSError:
+            continue
+        if link.startswith("socket:["):
+            sockets.add(link[8:-1])
+    found = []
+    for table in ("tcp", "tcp6"):
+        with open(f"/proc/self/net/{table}") as file:
+            for line in list(file)[1:]:
+                fields = line.split()
+                if fields[3] == "0A" and fields[9] in sockets:  # LISTEN
+                    found.append(fields[1].split(":")[0])
+    return found
+
+
+def test_the_local_cluster_listens_only_on_this_machine_and_sizes_by_affinity():
+    from vost import study
+
+    client, cluster = study._client()
+    try:
+        assert set(listening_addresses()) <= {"0100007F"}  # 127.0.0.1
+        assert sum(client.nthreads().values()) == len(os.sched_getaffinity(0))
+    finally:
+        client.close()
+        cluster.close()
+
+
+def test_a_lost_scheduler_ends_the_study_with_one_message(tmp_path):
+    from dask.distributed import LocalCluster
+
+    from vost import study
+
+    slow = study.plan([example("plate-with-hole")] * 6, steps=4000)
+    cluster = LocalCluster(n_workers=1, threads_per_worker=1, processes=False,
+                           dashboard_address=None)
+    import threading
+    threading.Timer(1.0, cluster.close).start()
+    with pytest.raises(study.StudyError, match="scheduler was lost"):
+        study.run_study(slow, tmp_path / "r.csv", scheduler=cluster.scheduler_address,
+                        progress=None)

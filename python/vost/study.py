@@ -7,11 +7,14 @@
 
 A run reads its model, sets the parameters it is given (the others stay as the file has
 them), analyses it as the FEA command does and runs the steps as vost-batch --steps N
---until-stable K does. The runs go to a LocalCluster of W worker processes (default: the
-number of cores), or to the workers of an existing scheduler, which must be able to import
-vost and read the model files. Each finished run adds its row to the CSV file at once; a run
-that fails gives its row with the reason and the others go on. At the end the file is
-rewritten in the order of the runs.
+--until-stable K does. The runs go to a local Dask cluster of W workers (default: the CPUs
+this process may run on), threads of this process that run the analyses in parallel (the
+analysis releases the GIL), listening on nothing beyond this process; or to the workers of
+an existing scheduler, which must be able to import vost and read the model files. Each
+finished run adds its row to RESULTS.partial beside the CSV file at once; a run that fails
+gives its row with the reason and the others go on. At the end the CSV file is replaced by
+the rows in the order of the runs (a symbolic link stays a link and points to the new
+rows) and the partial file is removed.
 """
 
 import argparse
@@ -19,15 +22,28 @@ import csv
 import itertools
 import math
 import os
+import stat
 import sys
+import tempfile
 import time
 from dataclasses import dataclass
-from typing import List, Optional
+from typing import Any, Dict, Iterable, List, Optional, Sequence, TextIO, Tuple
 
 import numpy as np
 
 COLUMNS = ["run", "model", "target", "epsilon", "lambda", "steps_run", "volume", "max", "avg",
-           "min", "unreliable_steps", "stable_step", "end", "error"]
+           "min", "unreliable_steps", "stable_step", "fixed_point", "end", "error",
+           "error_code"]
+# Single-precision fields, written in their shortest text as float.
+_SINGLES = ("target", "lambda")
+_INTS = ("run", "epsilon", "steps_run", "unreliable_steps", "stable_step", "fixed_point")
+_FLOATS = ("target", "lambda", "volume", "max", "avg", "min")
+
+Row = Dict[str, Any]
+
+
+class StudyError(Exception):
+    """The study could not go on (its scheduler was lost); the rows so far are kept."""
 
 
 @dataclass
@@ -45,8 +61,11 @@ class PlannedRun:
     saved_model: Optional[str] = None  # where to save the final model
 
 
-def plan(models, targets=(), epsilons=(), lambdas=(), steps=None, until_stable=None,
-         images=None, map="stress", saved_models=None) -> List[PlannedRun]:
+def plan(models: Iterable["os.PathLike[str] | str"], targets: Iterable[float] = (),
+         epsilons: Iterable[int] = (), lambdas: Iterable[float] = (),
+         steps: Optional[int] = None, until_stable: Optional[int] = None,
+         images: Optional[str] = None, map: str = "stress",
+         saved_models: Optional[str] = None) -> List[PlannedRun]:
     """Every combination of models and values, numbered from 1 in that order."""
     runs = []
     combinations = itertools.product(models, list(targets) or [None], list(epsilons) or [None],
@@ -61,35 +80,26 @@ def plan(models, targets=(), epsilons=(), lambdas=(), steps=None, until_stable=N
     return runs
 
 
-def _single(value):
-    """A Single field's value in its shortest text."""
-    return str(np.float32(value))
-
-
-def _number(value):
-    """A double in the shortest text that reads back to the same value."""
-    return repr(float(value))
-
-
-def _row(planned: PlannedRun, m=None):
-    row = dict.fromkeys(COLUMNS, "")
-    row["run"] = planned.run
-    row["model"] = planned.model
-    row["target"] = "" if planned.target is None else planned.target
-    row["epsilon"] = "" if planned.epsilon is None else planned.epsilon
-    row["lambda"] = "" if planned.lambda_ is None else planned.lambda_
-    if m is not None:
-        row.update(target=_single(m.target), epsilon=m.epsilon, **{"lambda": _single(m.lambda_)})
+def _row(planned: PlannedRun, m: Any = None) -> Row:
+    row: Row = dict.fromkeys(COLUMNS)
+    row.update(run=planned.run, model=planned.model, target=planned.target,
+               epsilon=planned.epsilon, error="", error_code="")
+    row["lambda"] = planned.lambda_
+    if m is not None:  # the values the run used, as the model holds them (shortest text)
+        row.update(target=float(str(np.float32(m.target))),
+                   epsilon=int(m.epsilon))
+        row["lambda"] = float(str(np.float32(m.lambda_)))
     return row
 
 
-def _results(row, m):
-    row.update(volume=_number(m.volume), max=_number(m.stress_max), avg=_number(m.stress_avg),
-               min=_number(m.stress_min))
+def _failure(row: Row, failure: BaseException) -> None:
+    row["end"] = row["end"] or "failed"
+    row["error"] = _flat(f"{type(failure).__name__}: {failure}")
+    row["error_code"] = getattr(failure, "code", "") or ""
 
 
-def run_one(planned: PlannedRun) -> dict:
-    """Runs one study run in this process and returns its CSV row; never raises."""
+def run_one(planned: PlannedRun) -> Row:
+    """Runs one study run in this process and returns its row; never raises."""
     import vost
 
     row = _row(planned)
@@ -100,16 +110,18 @@ def run_one(planned: PlannedRun) -> dict:
         row = _row(planned, m)
         analysis = m.analyse()
         if not analysis.completed:
-            row.update(steps_run=0, end="failed", error=analysis.message)
+            row.update(steps_run=0, end="failed", error=_flat(analysis.message),
+                       error_code=analysis.failure)
             return row
         r = m.run(steps=planned.steps, until_stable=planned.until_stable)
-        _results(row, m)
-        row.update(steps_run=r.steps_run, unreliable_steps=r.unreliable_steps, end=r.end)
+        row.update(volume=m.volume, max=m.stress_max, avg=m.stress_avg, min=m.stress_min,
+                   steps_run=r.steps_run, unreliable_steps=r.unreliable_steps, end=r.end,
+                   fixed_point=r.fixed_point)
         if r.end == "stable":
             # The first step of the stretch that switched no cell: the design was final there.
             row["stable_step"] = r.last_step - r.unchanged + 1
         if r.failed_step is not None:
-            row["error"] = r.failed_step.message
+            row.update(error=_flat(r.failed_step.message), error_code=r.failed_step.failure)
         if planned.image:
             os.makedirs(os.path.dirname(planned.image), exist_ok=True)
             m.write_image(planned.image, map=planned.map)
@@ -120,110 +132,227 @@ def run_one(planned: PlannedRun) -> dict:
         if m is not None:  # a refused value: the others as the model has them
             model_values = _row(planned, m)
             for column in ("target", "epsilon", "lambda"):
-                row[column] = row[column] if row[column] != "" else model_values[column]
-        row["end"] = row["end"] or "failed"
-        row["error"] = f"{type(failure).__name__}: {failure}"
+                if row[column] is None:
+                    row[column] = model_values[column]
+        _failure(row, failure)
     return row
 
 
-def _client(workers=None, scheduler=None):
-    from dask.distributed import Client, LocalCluster
+def usable_cpus() -> int:
+    """The CPUs this process may run on (its affinity), at least 1."""
+    try:
+        return max(1, len(os.sched_getaffinity(0)))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 1
+
+
+def _client(workers: Optional[int] = None, scheduler: Optional[str] = None) -> Tuple[Any, Any]:
+    from dask.distributed import Client, LocalCluster, Worker
 
     if scheduler:
         return Client(scheduler), None
-    cluster = LocalCluster(n_workers=workers or os.cpu_count() or 1, threads_per_worker=1,
-                           processes=True, dashboard_address=None)
+
+    class QuietWorker(Worker):  # type: ignore[misc]
+        """A worker without a dashboard; its HTTP routes stay on this machine."""
+
+        def __init__(self, *args: Any, **kwargs: Any) -> None:
+            kwargs.update(dashboard=False, dashboard_address="127.0.0.1:0")
+            super().__init__(*args, **kwargs)
+
+    # One worker of W threads in this process: no process to start or to feed, and the
+    # scheduler and the worker talk in memory. The analyses release the GIL, and each run
+    # has a model of its own. What does listen (the HTTP routes) listens on 127.0.0.1.
+    cluster = LocalCluster(n_workers=1, threads_per_worker=workers or usable_cpus(),
+                           processes=False, dashboard_address="127.0.0.1:0",
+                           scheduler_kwargs={"dashboard": False}, worker_class=QuietWorker)
     return Client(cluster), cluster
 
 
-def _flat(text):
+def _flat(text: Any) -> str:
     return " ".join(str(text).split())
 
 
-def run_study(runs: List[PlannedRun], out, workers=None, scheduler=None, progress=sys.stderr,
-              client=None):
-    """Runs the study on Dask and writes the CSV file `out`; returns its rows in run order
-    (dictionaries of the column texts).
+def _text(column: str, value: Any) -> str:
+    """A row's value as the CSV file has it."""
+    if value is None:
+        return ""
+    if column in _SINGLES:
+        return str(np.float32(value))
+    if isinstance(value, float):
+        return repr(value)  # the shortest text that reads back to the same double
+    return str(value)
 
-    A client of one's own may be passed; otherwise one is made (a LocalCluster of `workers`
-    processes, or the scheduler at `scheduler`) and closed at the end.
+
+def _texts(row: Row) -> Dict[str, str]:
+    return {column: _text(column, row[column]) for column in COLUMNS}
+
+
+def typed(row: Dict[str, str]) -> Row:
+    """A row of the CSV file (column texts) as run_study returns it: ints, floats, None for
+    an empty cell, texts."""
+    out: Row = {}
+    for column in COLUMNS:
+        text = row.get(column, "")
+        if text == "" and column not in ("error", "error_code"):
+            out[column] = None
+        elif column in _INTS:
+            out[column] = int(text)
+        elif column in _FLOATS:
+            out[column] = float(text)
+        else:
+            out[column] = text
+    return out
+
+
+def _lost(failure: BaseException, client: Any) -> bool:
+    """The future failed because the scheduler went away, not because of its run."""
+    from concurrent.futures import CancelledError
+
+    return isinstance(failure, CancelledError) or client.status not in ("running", "connecting")
+
+
+def run_study(runs: List[PlannedRun], out: "os.PathLike[str] | str",
+              workers: Optional[int] = None, scheduler: Optional[str] = None,
+              progress: Optional[TextIO] = sys.stderr, client: Any = None,
+              as_frame: bool = False) -> Any:
+    """Runs the study on Dask and writes the CSV file `out`; returns its rows in run order,
+    as dictionaries of typed values (ints, floats, None where the CSV cell is empty), or as
+    a pandas DataFrame with `as_frame`.
+
+    A client of one's own may be passed; otherwise one is made (a local cluster of
+    `workers` threads, or the scheduler at `scheduler`) and closed at the end. A lost
+    scheduler raises StudyError once, with the rows so far kept in OUT.partial.
     """
     from dask.distributed import as_completed
 
+    out = os.fspath(out)
+    check_out(out)
+    partial = out + ".partial"
     own = client is None
     cluster = None
     if own:
         client, cluster = _client(workers, scheduler)
-    rows = {}
+    rows: Dict[int, Row] = {}
     start = time.monotonic()
     try:
         futures = {client.submit(run_one, planned, pure=False, key=f"vost-run-{planned.run}-"
                                  f"{os.getpid()}-{time.time_ns()}"): planned for planned in runs}
-        with open(out, "w", newline="") as file:
+        with open(partial, "w", newline="") as file:
             writer = csv.DictWriter(file, fieldnames=COLUMNS)
             writer.writeheader()
             for future in as_completed(futures):
                 planned = futures[future]
                 try:
                     row = future.result()
-                except Exception as failure:  # the worker itself was lost
-                    row = _row(planned)
-                    row.update(end="failed", error=f"{type(failure).__name__}: {failure}")
-                row["error"] = _flat(row["error"])
-                row = {key: str(value) for key, value in row.items()}  # as the file has it
+                except Exception as failure:
+                    if _lost(failure, client):
+                        raise StudyError(
+                            f"the Dask scheduler was lost after {len(rows)} of {len(runs)} "
+                            f"runs; their rows are in {partial}") from None
+                    row = _row(planned)  # the worker itself was lost
+                    _failure(row, failure)
                 rows[planned.run] = row
-                writer.writerow(row)
+                writer.writerow(_texts(row))
                 file.flush()
                 if progress:
                     _report(progress, len(rows), len(runs), row, time.monotonic() - start)
         ordered = [rows[planned.run] for planned in runs]
-        _write(out, ordered)
-        return ordered
+        write_rows(out, ordered)
+        os.unlink(partial)
     finally:
         if own:
             client.close()
             if cluster is not None:
                 cluster.close()
+    if as_frame:
+        return frame(ordered)
+    return ordered
 
 
-def _report(stream, done, total, row, seconds):
-    outcome = row["error"] or f"{row['end']} after {row['steps_run']} steps, volume {row['volume']}"
-    print(f"[{done}/{total} {seconds:.1f} s] run {row['run']} {os.path.basename(row['model'])} "
-          f"target={row['target']} epsilon={row['epsilon']} lambda={row['lambda']}: {outcome}",
+def frame(rows: Sequence[Row]) -> Any:
+    """The rows as a pandas DataFrame, one row a run, nullable ints where a cell may be
+    empty."""
+    import pandas as pd
+
+    table = pd.DataFrame(list(rows), columns=COLUMNS)
+    for column in _INTS:
+        table[column] = table[column].astype("Int64")
+    for column in _FLOATS:
+        table[column] = table[column].astype("float64")
+    return table
+
+
+def _report(stream: TextIO, done: int, total: int, row: Row, seconds: float) -> None:
+    text = _texts(row)
+    outcome = text["error"] or \
+        f"{text['end']} after {text['steps_run']} steps, volume {text['volume']}"
+    print(f"[{done}/{total} {seconds:.1f} s] run {text['run']} "
+          f"{os.path.basename(text['model'])} target={text['target']} "
+          f"epsilon={text['epsilon']} lambda={text['lambda']}: {outcome}",
           file=stream, flush=True)
 
 
-def _write(out, rows):
-    temporary = out + ".tmp"
-    with open(temporary, "w", newline="") as file:
-        writer = csv.DictWriter(file, fieldnames=COLUMNS)
-        writer.writeheader()
-        writer.writerows(rows)
-    os.replace(temporary, out)
+def check_out(out: str) -> None:
+    """Refuses (OSError) a CSV file that cannot be written, before any run."""
+    target = os.path.realpath(out)
+    folder = os.path.dirname(target) or "."
+    if os.path.isdir(target):
+        raise IsADirectoryError(21, "is a folder", out)
+    if not os.path.isdir(folder):
+        raise FileNotFoundError(2, "its folder does not exist", out)
+    if not os.access(folder, os.W_OK) or (os.path.exists(target) and
+                                          not os.access(target, os.W_OK)):
+        raise PermissionError(13, "not writable", out)
 
 
-def _step_count(text):
+def write_rows(out: str, rows: Sequence[Row]) -> None:
+    """Replaces the CSV file by the rows: a temporary file beside the file a symbolic link
+    names, renamed over it once complete, with the old file's permissions. A failure leaves
+    the old file and raises OSError."""
+    target = os.path.realpath(out)
+    folder = os.path.dirname(target) or "."
+    descriptor, temporary = tempfile.mkstemp(dir=folder, prefix=os.path.basename(target) + ".")
+    try:
+        with os.fdopen(descriptor, "w", newline="") as file:
+            writer = csv.DictWriter(file, fieldnames=COLUMNS)
+            writer.writeheader()
+            writer.writerows(_texts(row) for row in rows)
+            file.flush()
+            os.fsync(file.fileno())
+        if os.path.exists(target):
+            os.chmod(temporary, stat.S_IMODE(os.stat(target).st_mode))
+        else:
+            umask = os.umask(0)
+            os.umask(umask)
+            os.chmod(temporary, 0o666 & ~umask)
+        os.replace(temporary, target)
+    except BaseException:
+        os.unlink(temporary)
+        raise
+
+
+def _step_count(text: str) -> int:
     value = int(text)
     if not 0 <= value <= 32767:
         raise argparse.ArgumentTypeError("a whole number 0..32767")
     return value
 
 
-def _positive(text):
+def _positive(text: str) -> int:
     value = int(text)
     if value < 1:
         raise argparse.ArgumentTypeError("a whole number of at least 1")
     return value
 
 
-def _finite(text):
+def _finite(text: str) -> float:
     value = float(text)
     if not math.isfinite(value):
         raise argparse.ArgumentTypeError("a finite number")
     return value
 
 
-def parse(argv=None):
+def parse(argv: Optional[Sequence[str]] = None) -> argparse.Namespace:
     p = argparse.ArgumentParser(prog="python3 -m vost.study",
                                 description="A parameter study of VOST models on Dask.")
     p.add_argument("models", nargs="+", metavar="MODEL", help="model files (*.model)")
@@ -238,7 +367,7 @@ def parse(argv=None):
                    help="end a run once K steps in a row switched no cell")
     where = p.add_mutually_exclusive_group()
     where.add_argument("--workers", type=_positive, metavar="W",
-                       help="worker processes of the local cluster (default: the cores)")
+                       help="runs at a time on the local cluster (default: the usable CPUs)")
     where.add_argument("--scheduler", metavar="ADDRESS",
                        help="an existing Dask scheduler, e.g. tcp://host:8786")
     p.add_argument("--out", required=True, help="the CSV file of the results")
@@ -250,15 +379,26 @@ def parse(argv=None):
     args = p.parse_args(argv)
     if args.steps is None and args.until_stable is None:
         p.error("--steps N or --until-stable K is needed")
+    try:
+        check_out(args.out)
+    except OSError as refused:
+        p.error(f"--out {args.out}: {refused.strerror}")
     return args
 
 
-def main(argv=None):
+def main(argv: Optional[Sequence[str]] = None) -> int:
     args = parse(argv)
     runs = plan(args.models, args.target, args.epsilon, args.lambdas, args.steps,
                 args.until_stable, args.images, args.map, args.saved_models)
     print(f"vost.study: {len(runs)} runs", file=sys.stderr, flush=True)
-    rows = run_study(runs, args.out, workers=args.workers, scheduler=args.scheduler)
+    try:
+        rows = run_study(runs, args.out, workers=args.workers, scheduler=args.scheduler)
+    except StudyError as lost:
+        print(f"vost.study: {lost}", file=sys.stderr)
+        return 1
+    except OSError as failure:
+        print(f"vost.study: {args.out}: {failure}", file=sys.stderr)
+        return 2
     failed = sum(1 for row in rows if row["error"])
     print(f"vost.study: {len(rows) - failed} runs done, {failed} failed; results in {args.out}",
           file=sys.stderr)

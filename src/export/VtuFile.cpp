@@ -4,57 +4,23 @@
 #include <QString>
 #include <QXmlStreamWriter>
 
-#include <cmath>
 #include <vector>
 
 #include "export/ExportChecks.h"
 #include "export/ExportFile.h"
-#include "model/NumberText.h"
+#include "export/VtkDataArray.h"
+#include "export/ZlibBlocks.h"
 
 namespace vost {
 
 namespace {
 
-constexpr int kVtkQuad = 9;
-
-// Numbers of a data array as element text, a few to a line so the file stays readable.
-class ValueText {
-  public:
-    explicit ValueText(int perLine) : perLine_(perLine) {}
-    void Add(const std::string& value) {
-        text_ += count_ % perLine_ == 0 ? "\n" : " ";
-        text_ += value;
-        ++count_;
-    }
-    void Add(double value) { Add(ShortestText(value)); }
-    void Add(long long value) { Add(std::to_string(value)); }
-    QString Text() const { return QString::fromStdString(text_ + "\n"); }
-
-  private:
-    int perLine_;
-    int count_ = 0;
-    std::string text_;
-};
-
-void DataArray(QXmlStreamWriter& xml, const char* type, const char* name, int components,
-               const ValueText& values) {
-    xml.writeStartElement(QStringLiteral("DataArray"));
-    xml.writeAttribute(QStringLiteral("type"), QString::fromLatin1(type));
-    if (name != nullptr) {
-        xml.writeAttribute(QStringLiteral("Name"), QString::fromLatin1(name));
-    }
-    if (components > 1) {
-        xml.writeAttribute(QStringLiteral("NumberOfComponents"), QString::number(components));
-    }
-    xml.writeAttribute(QStringLiteral("format"), QStringLiteral("ascii"));
-    xml.writeCharacters(values.Text());
-    xml.writeEndElement();
-}
+constexpr std::uint8_t kVtkQuad = 9;
 
 struct Grid {
-    std::vector<int> elements;       // material elements in element order
-    std::vector<int> nodes;          // the nodes they use, in node order
-    std::vector<long long> pointOf;  // node number -> point index, -1 unused
+    std::vector<int> elements;          // material elements in element order
+    std::vector<int> nodes;             // the nodes they use, in node order
+    std::vector<std::int64_t> pointOf;  // node number -> point index, -1 unused
 };
 
 Grid MaterialGrid(const ModelState& m) {
@@ -74,7 +40,7 @@ Grid MaterialGrid(const ModelState& m) {
             }
         }
     }
-    long long next = 0;
+    std::int64_t next = 0;
     for (int n = 1; n <= m.nodeCount; ++n) {
         if (g.pointOf[static_cast<std::size_t>(n)] == 0) {
             g.pointOf[static_cast<std::size_t>(n)] = next++;
@@ -84,80 +50,162 @@ Grid MaterialGrid(const ModelState& m) {
     return g;
 }
 
-void WritePointData(QXmlStreamWriter& xml, const ModelState& m, const Grid& g) {
-    ValueText displacement(6), fixity(8), load(6);
-    for (const int n : g.nodes) {
-        displacement.Add(m.nodeDisp(n, 1));
-        displacement.Add(m.nodeDisp(n, 2));
-        displacement.Add(0.0);
-        fixity.Add(static_cast<long long>(m.nodeFix(n, 1)));
-        fixity.Add(static_cast<long long>(m.nodeFix(n, 2)));
-        load.Add(m.nodeLoad(n, 1));
-        load.Add(m.nodeLoad(n, 2));
-        load.Add(0.0);
-    }
-    xml.writeStartElement(QStringLiteral("PointData"));
-    xml.writeAttribute(QStringLiteral("Vectors"), QStringLiteral("displacement"));
-    DataArray(xml, "Float64", "displacement", 3, displacement);
-    DataArray(xml, "Int32", "fixity", 2, fixity);
-    DataArray(xml, "Float64", "load", 3, load);
-    xml.writeEndElement();
+using Arrays = std::vector<VtkDataArray>;
+
+template <class T>
+VtkDataArray Array(const char* name, int components, std::vector<T> values) {
+    return {name, components, VtkValues(std::move(values))};
 }
 
-void WriteCellData(QXmlStreamWriter& xml, const ModelState& m, const Grid& g) {
-    ValueText state(16), stress(6), potential(6), unheld(16);
+Arrays FieldArrays(const ModelState& m, int step) {
+    Arrays a;
+    a.push_back(Array("TimeValue", 1, std::vector<double>{static_cast<double>(step)}));
+    a.push_back(Array("volume", 1, std::vector<double>{m.volume}));
+    a.push_back(Array("max_von_mises_stress", 1, std::vector<double>{m.stressMax}));
+    const std::pair<const char*, const char*> units[] = {{"length_unit", "mm"},
+                                                         {"force_unit", "N"},
+                                                         {"stress_unit", "MPa"},
+                                                         {"volume_unit", "mm^3"}};
+    for (const auto& [name, unit] : units) {
+        a.push_back(Array(name, 1, std::vector<std::string>{unit}));
+    }
+    return a;
+}
+
+Arrays PointArrays(const ModelState& m, const Grid& g) {
+    std::vector<double> displacement, load;
+    std::vector<std::int32_t> fixity;
+    for (const int n : g.nodes) {
+        displacement.insert(displacement.end(), {m.nodeDisp(n, 1), m.nodeDisp(n, 2), 0.0});
+        fixity.insert(fixity.end(), {m.nodeFix(n, 1), m.nodeFix(n, 2)});
+        load.insert(load.end(), {m.nodeLoad(n, 1), m.nodeLoad(n, 2), 0.0});
+    }
+    Arrays a;
+    a.push_back(Array("displacement", 3, std::move(displacement)));
+    a.push_back(Array("fixity", 2, std::move(fixity)));
+    a.push_back(Array("load", 3, std::move(load)));
+    return a;
+}
+
+Arrays CellArrays(const ModelState& m, const Grid& g) {
+    std::vector<std::int32_t> state, unheld;
+    std::vector<double> stress, potential;
     // A table from another mesh (or none yet) flags nothing.
     const bool flagged =
         m.cellUnheld.contains(1, 1) && m.cellUnheld.contains(m.rowCount, m.colCount);
     for (const int e : g.elements) {
         const int r = (e - 1) / m.colCount + 1;
         const int c = (e - 1) % m.colCount + 1;
-        state.Add(static_cast<long long>(m.cellState(r, c)));
-        stress.Add(m.cellStress(r, c));
-        potential.Add(m.cellPotential(r, c));
-        unheld.Add(flagged && m.cellUnheld(r, c) != kFalse ? 1LL : 0LL);
+        state.push_back(m.cellState(r, c));
+        stress.push_back(m.cellStress(r, c));
+        potential.push_back(m.cellPotential(r, c));
+        unheld.push_back(flagged && m.cellUnheld(r, c) != kFalse ? 1 : 0);
     }
-    xml.writeStartElement(QStringLiteral("CellData"));
-    xml.writeAttribute(QStringLiteral("Scalars"), QStringLiteral("stress"));
-    DataArray(xml, "Int32", "state", 1, state);
-    DataArray(xml, "Float64", "stress", 1, stress);
-    DataArray(xml, "Float64", "potential", 1, potential);
-    DataArray(xml, "Int32", "unheld", 1, unheld);
-    xml.writeEndElement();
+    Arrays a;
+    a.push_back(Array("state", 1, std::move(state)));
+    a.push_back(Array("von_mises_stress", 1, std::move(stress)));
+    a.push_back(Array("potential", 1, std::move(potential)));
+    a.push_back(Array("unheld", 1, std::move(unheld)));
+    return a;
 }
 
-void WriteGeometry(QXmlStreamWriter& xml, const ModelState& m, const Grid& g) {
-    ValueText points(6);
+VtkDataArray PointArray(const ModelState& m, const Grid& g) {
+    std::vector<double> points;
     for (const int n : g.nodes) {
-        points.Add(m.nodeXY(n, 1));
-        points.Add(m.nodeXY(n, 2));
-        points.Add(0.0);
+        points.insert(points.end(), {m.nodeXY(n, 1), m.nodeXY(n, 2), 0.0});
     }
-    xml.writeStartElement(QStringLiteral("Points"));
-    DataArray(xml, "Float64", nullptr, 3, points);
-    xml.writeEndElement();
+    return Array("", 3, std::move(points));
+}
 
-    ValueText connectivity(8), offsets(8), types(16);
-    long long end = 0;
+Arrays CellConnectivity(const ModelState& m, const Grid& g) {
+    std::vector<std::int64_t> connectivity, offsets;
+    std::vector<std::uint8_t> types;
+    std::int64_t end = 0;
     for (const int e : g.elements) {
         for (int k = 1; k <= 4; ++k) {  // counter-clockwise from the lower left, as VTK's quad
-            connectivity.Add(g.pointOf[static_cast<std::size_t>(m.elementNode(e, k))]);
+            connectivity.push_back(g.pointOf[static_cast<std::size_t>(m.elementNode(e, k))]);
         }
         end += 4;
-        offsets.Add(end);
-        types.Add(static_cast<long long>(kVtkQuad));
+        offsets.push_back(end);
+        types.push_back(kVtkQuad);
     }
-    xml.writeStartElement(QStringLiteral("Cells"));
-    DataArray(xml, "Int64", "connectivity", 1, connectivity);
-    DataArray(xml, "Int64", "offsets", 1, offsets);
-    DataArray(xml, "UInt8", "types", 1, types);
+    Arrays a;
+    a.push_back(Array("connectivity", 1, std::move(connectivity)));
+    a.push_back(Array("offsets", 1, std::move(offsets)));
+    a.push_back(Array("types", 1, std::move(types)));
+    return a;
+}
+
+// Writes the array elements; in the compressed encoding their data goes to `appended`,
+// each array at the offset its element names.
+class ArrayWriter {
+  public:
+    ArrayWriter(QXmlStreamWriter& xml, VtuEncoding encoding) : xml_(xml), encoding_(encoding) {}
+
+    void Write(const VtkDataArray& a, bool fieldData) {
+        // Strings are an "Array" to VTK, numbers a "DataArray".
+        xml_.writeStartElement(a.IsString() ? QStringLiteral("Array")
+                                            : QStringLiteral("DataArray"));
+        xml_.writeAttribute(QStringLiteral("type"), QString::fromLatin1(a.TypeName()));
+        if (!a.name.empty()) {
+            xml_.writeAttribute(QStringLiteral("Name"), QString::fromStdString(a.name));
+        }
+        if (a.components > 1) {
+            xml_.writeAttribute(QStringLiteral("NumberOfComponents"),
+                                QString::number(a.components));
+        }
+        if (fieldData) {
+            xml_.writeAttribute(QStringLiteral("NumberOfTuples"), QString::number(a.TupleCount()));
+        }
+        if (encoding_ == VtuEncoding::kAscii) {
+            xml_.writeAttribute(QStringLiteral("format"), QStringLiteral("ascii"));
+            xml_.writeCharacters(QString::fromStdString(a.AsciiText()));
+        } else {
+            xml_.writeAttribute(QStringLiteral("format"), QStringLiteral("appended"));
+            xml_.writeAttribute(QStringLiteral("offset"), QString::number(appended_.size()));
+            appended_ += CompressInBlocks(a.RawBytes());
+        }
+        xml_.writeEndElement();
+    }
+    void Write(const Arrays& arrays, bool fieldData = false) {
+        for (const VtkDataArray& a : arrays) {
+            Write(a, fieldData);
+        }
+    }
+    const std::string& appended() const { return appended_; }
+
+  private:
+    QXmlStreamWriter& xml_;
+    VtuEncoding encoding_;
+    std::string appended_;
+};
+
+void WritePiece(ArrayWriter& arrays, QXmlStreamWriter& xml, const ModelState& m, const Grid& g) {
+    xml.writeStartElement(QStringLiteral("Piece"));
+    xml.writeAttribute(QStringLiteral("NumberOfPoints"), QString::number(g.nodes.size()));
+    xml.writeAttribute(QStringLiteral("NumberOfCells"), QString::number(g.elements.size()));
+    xml.writeStartElement(QStringLiteral("PointData"));
+    xml.writeAttribute(QStringLiteral("Vectors"), QStringLiteral("displacement"));
+    arrays.Write(PointArrays(m, g));
     xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("CellData"));
+    xml.writeAttribute(QStringLiteral("Scalars"), QStringLiteral("von_mises_stress"));
+    arrays.Write(CellArrays(m, g));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("Points"));
+    arrays.Write(PointArray(m, g), false);
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("Cells"));
+    arrays.Write(CellConnectivity(m, g));
+    xml.writeEndElement();
+    xml.writeEndElement();  // Piece
 }
 
 }  // namespace
 
-std::string FormatVtu(const ModelState& m) {
+std::string FormatVtu(const ModelState& m, const VtuOptions& options) {
     const Grid g = MaterialGrid(m);
+    const bool compressed = options.encoding == VtuEncoding::kCompressed;
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.setAutoFormatting(true);
@@ -167,27 +215,39 @@ std::string FormatVtu(const ModelState& m) {
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     xml.writeAttribute(QStringLiteral("byte_order"), QStringLiteral("LittleEndian"));
     xml.writeAttribute(QStringLiteral("header_type"), QStringLiteral("UInt64"));
+    if (compressed) {
+        xml.writeAttribute(QStringLiteral("compressor"), QStringLiteral("vtkZLibDataCompressor"));
+    }
     xml.writeStartElement(QStringLiteral("UnstructuredGrid"));
-    xml.writeStartElement(QStringLiteral("Piece"));
-    xml.writeAttribute(QStringLiteral("NumberOfPoints"), QString::number(g.nodes.size()));
-    xml.writeAttribute(QStringLiteral("NumberOfCells"), QString::number(g.elements.size()));
-    WritePointData(xml, m, g);
-    WriteCellData(xml, m, g);
-    WriteGeometry(xml, m, g);
-    xml.writeEndElement();  // Piece
+    ArrayWriter arrays(xml, options.encoding);
+    xml.writeStartElement(QStringLiteral("FieldData"));
+    arrays.Write(FieldArrays(m, options.step.value_or(m.stepCount)), true);
+    xml.writeEndElement();
+    WritePiece(arrays, xml, m, g);
     xml.writeEndElement();  // UnstructuredGrid
-    xml.writeEndElement();  // VTKFile
-    xml.writeEndDocument();
-    return bytes.toStdString();
+    if (!compressed) {
+        xml.writeEndElement();  // VTKFile
+        xml.writeEndDocument();
+        return bytes.toStdString();
+    }
+    // The raw data follows the underscore up to the closing tag; XML cannot carry it.
+    xml.writeStartElement(QStringLiteral("AppendedData"));
+    xml.writeAttribute(QStringLiteral("encoding"), QStringLiteral("raw"));
+    xml.writeCharacters(QStringLiteral("\n    _"));
+    std::string file = bytes.toStdString();
+    file += arrays.appended();
+    file += "\n  </AppendedData>\n</VTKFile>\n";
+    return file;
 }
 
-std::optional<Message> WriteVtu(const ModelState& model, bool hasResults, const std::string& path) {
+std::optional<Message> WriteVtu(const ModelState& model, bool hasResults, const std::string& path,
+                                const VtuOptions& options) {
     if (auto refusal = CheckExportable(model, hasResults)) {
         return refusal;
     }
     std::string text;
     try {
-        text = FormatVtu(model);
+        text = FormatVtu(model, options);
     } catch (const IndexError&) {
         return Warning("モデルの節点番号が配列と合いません。\n" + std::string(kReviewModel));
     }

@@ -73,6 +73,7 @@ enum class MessageCode : std::uint16_t {
     SeriesCannotWrite,
     SeriesCannotMake,
     SeriesUnderNotFolder,
+    SeriesCannotRemove,
     OutputOverModel,
     OutputSameFile,
     OutputInSeries,
@@ -93,6 +94,7 @@ enum class MessageCode : std::uint16_t {
     ArgumentColorbarKind,
     ArgumentColorbarAlone,
     ArgumentEveryAlone,
+    ArgumentVtuAsciiAlone,
     ArgumentTwoModels,
     ArgumentNoModel,
 

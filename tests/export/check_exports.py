@@ -66,8 +66,9 @@ class Case:
     def __init__(self, model_path):
         self.name = str(model_path.with_suffix(""))
         self.base = model_path.with_suffix("")
-        records = [line.split(",") for line in model_path.read_text().splitlines()[:3]]
+        records = [line.split(",") for line in model_path.read_text().splitlines()[:5]]
         self.size = float(records[0][1])
+        self.thickness = float(records[4][2])
         self.rows, self.cols = int(records[1][0]), int(records[1][1])
         self.x0, self.y0 = float(records[2][0]), float(records[2][1])
         with open(str(self.base) + ".cells.csv") as f:
@@ -75,6 +76,8 @@ class Case:
                            for k, v in row.items()} for row in csv.DictReader(f)]
         self.active = [c for c in self.cells if c["state"] > 0]
         self.material = {(c["row"], c["col"]) for c in self.active}
+        steps = self.file(".steps")
+        self.steps = int(steps.read_text()) if steps.exists() else 0
 
     def file(self, suffix):
         return pathlib.Path(str(self.base) + suffix)
@@ -108,20 +111,51 @@ def read_vtu(path):
     return reader.GetOutput()
 
 
+UNITS = {"length_unit": "mm", "force_unit": "N", "stress_unit": "MPa", "volume_unit": "mm^3"}
+
+
+def field_values(grid):
+    fd = grid.GetFieldData()
+    values = {}
+    for k in range(fd.GetNumberOfArrays()):
+        a = fd.GetAbstractArray(k)
+        check(a.GetNumberOfTuples() == 1, f"field data {a.GetName()}: one value")
+        values[a.GetName()] = a.GetValue(0)
+    return values
+
+
+def check_file_layout(path, ascii):
+    """Binary appended data, zlib-compressed with 64-bit headers, as ParaView writes it."""
+    data = path.read_bytes()
+    head = data[:data.find(b"<AppendedData")] if not ascii else data
+    root = head.decode("ascii", "replace")
+    check('header_type="UInt64"' in root, f"{path}: header_type")
+    if ascii:
+        check('format="appended"' not in root and "compressor" not in root,
+              f"{path}: not text throughout")
+        return
+    check('compressor="vtkZLibDataCompressor"' in root, f"{path}: not zlib-compressed")
+    check('format="ascii"' not in root and 'format="binary"' not in root,
+          f"{path}: arrays not all appended")
+    check(b'<AppendedData encoding="raw">' in data, f"{path}: appended data not raw")
+
+
 def check_vtk(case):
-    grid = read_vtu(case.file(".vtu"))
+    path = case.file(".vtu")
+    check_file_layout(path, ascii=False)
+    grid = read_vtu(path)
     n = len(case.active)
     check(grid.GetNumberOfCells() == n, f"{case.name}: {grid.GetNumberOfCells()} cells, not {n}")
     cd, pd = grid.GetCellData(), grid.GetPointData()
-    for name in ("state", "stress", "potential", "unheld"):
+    for name in ("state", "von_mises_stress", "potential", "unheld"):
         check(cd.HasArray(name), f"{case.name}: no cell array {name}")
     for name, components in (("displacement", 3), ("fixity", 2), ("load", 3)):
         array = pd.GetArray(name)
         check(array is not None and array.GetNumberOfComponents() == components,
               f"{case.name}: point array {name} with {components} components")
-    if grid.GetNumberOfCells() != n or not cd.HasArray("stress"):
+    if grid.GetNumberOfCells() != n or not cd.HasArray("von_mises_stress"):
         return
-    stress = vtk_to_numpy(cd.GetArray("stress"))
+    stress = vtk_to_numpy(cd.GetArray("von_mises_stress"))
     check(list(stress) == [c["stress"] for c in case.active],
           f"{case.name}: stress differs from the cell table")
     check(list(vtk_to_numpy(cd.GetArray("state"))) == [c["state"] for c in case.active],
@@ -130,6 +164,20 @@ def check_vtk(case):
           f"{case.name}: potential differs from the cell table")
     check(not numpy.any(vtk_to_numpy(pd.GetArray("displacement"))[:, 2]),
           f"{case.name}: displacement has a z component")
+    field = field_values(grid)
+    check(field.get("TimeValue") == case.steps,
+          f"{case.name}: TimeValue {field.get('TimeValue')}, not step {case.steps}")
+    check(field.get("max_von_mises_stress") == stress.max(),
+          f"{case.name}: max_von_mises_stress {field.get('max_von_mises_stress')}")
+    volume = n * case.size ** 2 * case.thickness
+    check(abs(field.get("volume", 0) - volume) <= 1e-12 * volume,
+          f"{case.name}: volume {field.get('volume')}, not {volume}")
+    for name, unit in UNITS.items():
+        check(field.get(name) == unit, f"{case.name}: {name} {field.get(name)!r}, not {unit}")
+    text = case.file(".ascii.vtu")
+    if text.exists():
+        check_file_layout(text, ascii=True)
+        check_same_grid(case, grid, read_vtu(text))
     # Each cell is the square of its row and column, counter-clockwise.
     for k, cell in enumerate(case.active):
         quad = grid.GetCell(k)
@@ -156,6 +204,25 @@ def check_vtk(case):
     check(len(used) == grid.GetNumberOfPoints(), f"{case.name}: points that no cell uses")
 
 
+def check_same_grid(case, grid, other):
+    """Every array of the two files holds the same values, to the last bit."""
+    def arrays(g):
+        found = {}
+        for where, data in (("cell", g.GetCellData()), ("point", g.GetPointData())):
+            for k in range(data.GetNumberOfArrays()):
+                found[(where, data.GetArrayName(k))] = vtk_to_numpy(data.GetArray(k))
+        found["points"] = vtk_to_numpy(g.GetPoints().GetData())
+        found["connectivity"] = vtk_to_numpy(g.GetCells().GetConnectivityArray())
+        return found
+    a, b = arrays(grid), arrays(other)
+    check(a.keys() == b.keys(), f"{case.name}: the text file has other arrays")
+    for key in a.keys() & b.keys():
+        check(a[key].dtype == b[key].dtype and numpy.array_equal(a[key], b[key]),
+              f"{case.name}: {key} differs between the text and the compressed file")
+    check(field_values(grid) == field_values(other),
+          f"{case.name}: field data differs between the text and the compressed file")
+
+
 def check_series(root):
     for pvd in sorted(pathlib.Path(root).rglob("*.pvd")):
         sets = ET.parse(pvd).getroot().findall("./Collection/DataSet")
@@ -163,9 +230,15 @@ def check_series(root):
         times = [float(s.get("timestep")) for s in sets]
         check(times == sorted(times), f"{pvd}: timesteps out of order")
         for s in sets:
+            check_file_layout(pvd.parent / s.get("file"), ascii=False)
             grid = read_vtu(pvd.parent / s.get("file"))
-            check(grid.GetNumberOfCells() > 0 and grid.GetCellData().HasArray("stress"),
+            check(grid.GetNumberOfCells() > 0 and grid.GetCellData().HasArray("von_mises_stress"),
                   f"{pvd}: {s.get('file')} unreadable")
+            check(field_values(grid).get("TimeValue") == float(s.get("timestep")),
+                  f"{pvd}: {s.get('file')} has not its timestep as TimeValue")
+        listed = {s.get("file") for s in sets}
+        present = {p.name for p in pvd.parent.glob("step-*.vtu")}
+        check(present == listed, f"{pvd}: step files {sorted(present - listed)} not listed")
 
 
 # ---- DXF ------------------------------------------------------------------------------
@@ -403,6 +476,12 @@ def make_examples(batch, examples, out):
             if steps:
                 command += ["--vtu-series", f"{base}-series", "--every", "40"]
             subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+            pathlib.Path(f"{base}.steps").write_text(str(steps))
+            # The same structure as text once for each example.
+            if steps:
+                subprocess.run([batch, str(model), "--steps", str(steps), "--vtu-ascii",
+                                "--vtu", f"{base}.ascii.vtu"], check=True,
+                               stdout=subprocess.DEVNULL)
             subprocess.run([batch, str(model), "--steps", str(steps),
                             "--image", f"{base}.map.png", *shown],
                            check=True, stdout=subprocess.DEVNULL)

@@ -417,6 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"EmptyFileName", {"@", "--nodes", ""}, "--nodes needs a file name"},
         UsageCase{"SaveWithoutValue", {"@", "--save"}, "missing value after '--save'"},
         UsageCase{"EveryWithoutSeries", {"@", "--every", "2"}, "--every goes with --vtu-series"},
+        UsageCase{"VtuAsciiWithoutVtu", {"@", "--vtu-ascii"}, "--vtu-ascii goes with --vtu"},
         UsageCase{"EveryZero", {"@", "--vtu-series", "%s", "--every", "0"}, "1..32767"},
         UsageCase{"MissingModel", {"%none.model"}, "ファイルがありません"},
         UsageCase{"ModelIsADirectory", {"%"}, "ファイルではありません"},

@@ -151,7 +151,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
     std::optional<VtuSeries> series;
     if (!o.vtuSeries.empty()) {
-        series.emplace(o.vtuSeries);
+        series.emplace(o.vtuSeries, o.vtuAscii ? VtuEncoding::kAscii : VtuEncoding::kCompressed);
         auto failure = series->Start();
         if (!failure) {
             failure = series->Add(m, 0);
@@ -213,6 +213,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
                 << failure->text << "\n";
             return kExitUsage;
         }
+    }
+    for (const std::string& file : series ? series->notRemoved() : std::vector<std::string>{}) {
+        err << "vost-batch: " << Render({MessageCode::SeriesCannotRemove, {file}}, kLanguage)
+            << "\n";
     }
     if (!stepFailed && (run.stepsRun > 0 || o.untilStable)) {
         out << ClosingLine(run) << "\n" << std::flush;

@@ -75,6 +75,7 @@ QList<QCommandLineOption> ParserOptions() {
     options.append(QCommandLineOption(QStringList{"h", "help"}));
     options.append(QCommandLineOption(QStringLiteral("version")));
     options.append(QCommandLineOption(QStringLiteral("no-reuse")));
+    options.append(QCommandLineOption(QStringLiteral("vtu-ascii")));
     return options;
 }
 
@@ -127,6 +128,9 @@ void CheckCombinations(const Options& o) {
     if (o.every && o.vtuSeries.empty()) {
         throw UsageError{{MessageCode::ArgumentEveryAlone, {}}};
     }
+    if (o.vtuAscii && o.vtu.empty() && o.vtuSeries.empty()) {
+        throw UsageError{{MessageCode::ArgumentVtuAsciiAlone, {}}};
+    }
 }
 
 void ReadValues(const QCommandLineParser& parser, Options& o) {
@@ -156,6 +160,7 @@ void ReadValues(const QCommandLineParser& parser, Options& o) {
         o.potentialMap = map == "potential";
     }
     o.reuse = !parser.isSet(QStringLiteral("no-reuse"));
+    o.vtuAscii = parser.isSet(QStringLiteral("vtu-ascii"));
 }
 
 // The first unknown option as it was typed, or what the parser found wrong with the option
@@ -269,11 +274,16 @@ std::string Usage() {
            "  --plot FILE          the convergence chart of the run, PNG or SVG by the\n"
            "                       extension\n"
            "  --vtu FILE           the structure after the last step as a VTK unstructured\n"
-           "                       grid (cells: state, stress, potential; points:\n"
-           "                       displacement, fixity, load)\n"
+           "                       grid (cells: state, von_mises_stress, potential,\n"
+           "                       unheld; points: displacement, fixity, load; field\n"
+           "                       data: TimeValue, volume, max_von_mises_stress, units),\n"
+           "                       binary and zlib-compressed\n"
            "  --vtu-series DIR     the analysis, every K-th step and the last one as\n"
-           "                       DIR/step-NNNNN.vtu, listed in DIR/series.pvd\n"
+           "                       DIR/step-NNNNN.vtu, listed in DIR/series.pvd; the step\n"
+           "                       files of an earlier series there that the new one does\n"
+           "                       not list are removed\n"
            "  --every K            with --vtu-series: every K-th step (default 1)\n"
+           "  --vtu-ascii          the .vtu files as text instead\n"
            "  --dxf FILE           the outline of the material after the last step as DXF\n"
            "                       (mm)\n"
            "  --svg FILE           the same outline as SVG (mm)\n"

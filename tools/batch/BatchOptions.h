@@ -15,6 +15,7 @@ struct Options {
     std::string history, nodes, cells, image, colorbar, save, plot;
     bool potentialMap = false;
     std::string vtu, vtuSeries, dxf, svg;
+    bool vtuAscii = false;  // the .vtu files as text instead of compressed binary
     std::optional<int> every;
     bool reuse = true;
     bool help = false;

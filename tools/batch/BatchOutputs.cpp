@@ -53,9 +53,14 @@ std::optional<Phrase> SaveAsTheWindowDoes(const ModelState& m, const std::string
 
 using ExportWriter = std::optional<Message> (*)(const ModelState&, bool, const std::string&);
 
+std::optional<Message> WriteTextVtu(const ModelState& m, bool results, const std::string& path) {
+    return WriteVtu(m, results, path, VtuOptions{VtuEncoding::kAscii, std::nullopt});
+}
+
 std::optional<std::string> WriteExports(const ModelState& m, const Options& o, Language language) {
+    const ExportWriter vtu = o.vtuAscii ? &WriteTextVtu : static_cast<ExportWriter>(&WriteVtu);
     const std::pair<const std::string*, ExportWriter> exports[] = {
-        {&o.vtu, &WriteVtu}, {&o.dxf, &WriteDxf}, {&o.svg, &WriteSvgOutline}};
+        {&o.vtu, vtu}, {&o.dxf, &WriteDxf}, {&o.svg, &WriteSvgOutline}};
     for (const auto& [path, write] : exports) {
         if (path->empty()) {
             continue;
