@@ -42,6 +42,38 @@ const ModelState& Perforated() {
     return model;
 }
 
+// A million cells, 1000 x 1000 of 1 mm, with two holes meeting at a corner in every 4 x 4
+// block: 125 000 holes and as many pinch points. Only the cell states and the node
+// coordinates, which is what the outline reads; no mesh generation, so the node count is
+// not bound by the node numbers' type.
+const ModelState& MillionCells() {
+    static const ModelState model = [] {
+        constexpr int kSide = 1000;
+        ModelState m;
+        m.elementSize = 1;
+        m.rowCount = kSide;
+        m.colCount = kSide;
+        m.domainXMax = kSide;
+        m.domainYMax = kSide;
+        m.cellState.resize(1, kSide, 1, kSide);
+        for (int r = 1; r <= kSide; ++r) {
+            for (int c = 1; c <= kSide; ++c) {
+                const bool hole = (r % 4 == 1 && c % 4 == 1) || (r % 4 == 2 && c % 4 == 2);
+                m.cellState(r, c) = hole ? cell::kEmpty : cell::kDesign;
+            }
+        }
+        m.nodeXY.resize(0, (kSide + 1) * (kSide + 1), 1, 2);
+        for (int j = 0; j <= kSide; ++j) {
+            for (int i = 0; i <= kSide; ++i) {
+                m.nodeXY(j * (kSide + 1) + i + 1, 1) = i;
+                m.nodeXY(j * (kSide + 1) + i + 1, 2) = j;
+            }
+        }
+        return m;
+    }();
+    return model;
+}
+
 void BM_TraceOutline(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(TraceOutline(Perforated()));
@@ -49,12 +81,29 @@ void BM_TraceOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceOutline)->Unit(benchmark::kMillisecond);
 
-void BM_FormatVtu(benchmark::State& state) {
+void BM_TraceOutlineMillionCells(benchmark::State& state) {
+    std::size_t rings = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(FormatVtu(Perforated()));
+        const Outline outline = TraceOutline(MillionCells());
+        rings = outline.loops.size();
+        benchmark::DoNotOptimize(outline);
     }
+    state.counters["rings"] = static_cast<double>(rings);
 }
-BENCHMARK(BM_FormatVtu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceOutlineMillionCells)->Unit(benchmark::kMillisecond);
+
+// Compressed binary (the default) and text.
+void BM_FormatVtu(benchmark::State& state) {
+    const VtuEncoding encoding = state.range(0) ? VtuEncoding::kAscii : VtuEncoding::kCompressed;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = FormatVtu(Perforated(), {encoding, 0});
+        bytes = file.size();
+        benchmark::DoNotOptimize(file);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FormatVtu)->ArgName("ascii")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FormatDxf(benchmark::State& state) {
     for (auto _ : state) {
