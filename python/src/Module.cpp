@@ -16,6 +16,7 @@
 #include "ModelLock.h"
 #include "PyModel.h"
 #include "model/FailureText.h"
+#include "model/MessageCatalog.h"
 #include "model/ModelFile.h"
 
 namespace py = pybind11;
@@ -98,16 +99,50 @@ const char* KindName(Failure::Kind kind) {
     return "refusal";
 }
 
-// The exception that vost._errors makes of the failure (its class, code and texts).
+// Where a model file's reader stopped: the record and line values of the first line whose
+// text starts with them, or None.
+std::pair<py::object, py::object> RecordAndLine(const Message& message) {
+    constexpr std::string_view kWhere = "第{0}レコード ({1}行目)";
+    for (const Phrase& line : message.lines) {
+        if (Template(line.code, Language::Japanese).substr(0, kWhere.size()) == kWhere &&
+            line.values.size() >= 2) {
+            return {py::int_(std::stoll(line.values[0])), py::int_(std::stoll(line.values[1]))};
+        }
+    }
+    return {py::none(), py::none()};
+}
+
+// The message in English on one line, without the lines that speak to the window's user (the
+// file dialog's "choose a file", "review the model").
+std::string EnglishText(const Message& message) {
+    std::string text;
+    for (const Phrase& line : message.lines) {
+        if (line.code == MessageCode::FileOpenError || line.code == MessageCode::ReviewModel) {
+            continue;
+        }
+        text += (text.empty() ? "" : " ") + Render(line, Language::English);
+    }
+    return text;
+}
+
+// The exception that vost._errors makes of the failure: the catalog's code and English text
+// where the message has them, else what vost._errors finds from the Japanese text.
 void RaiseFailure(const Failure& f) {
     try {
         // The text as the window shows it, without the line break some texts start with.
         std::string text = f.message.text;
         text.erase(0, text.find_first_not_of('\n'));
+        const bool coded = f.message.Code() != CodeId(MessageCode::Verbatim);
+        const std::string english = coded ? EnglishText(f.message) : std::string();
+        const std::string code = !f.code.empty() ? f.code
+                                 : coded         ? std::string(f.message.Code())
+                                                 : std::string();
+        const auto [record, line] = RecordAndLine(f.message);
         const py::object make = py::module_::import("vost._errors").attr("from_core");
-        const py::object error = make(
-            KindName(f.kind), f.code, f.message.title, text,
-            f.filename.empty() ? py::object(py::none()) : py::object(py::str(f.filename)), f.error);
+        const py::object error =
+            make(KindName(f.kind), code, f.message.title, text,
+                 f.filename.empty() ? py::object(py::none()) : py::object(py::str(f.filename)),
+                 f.error, english, record, line);
         PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
     } catch (py::error_already_set& e) {
         e.restore();

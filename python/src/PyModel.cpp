@@ -109,15 +109,14 @@ void Refuse(const std::optional<Message>& message) {
     }
 }
 
-// A refused value: the setter's own code and text.
-[[noreturn]] void RefuseValue(const std::string& code, const std::string& text) {
-    throw ValueRefused(Warning(text), code);
+// A refused value, by its code in the message catalog.
+[[noreturn]] void RefuseValue(MessageCode code) {
+    throw ValueRefused(Warning(Phrase{code, {}}));
 }
 
-void RequireNumber(double value, const char* name) {
+void RequireNumber(double value) {
     if (std::isnan(value)) {
-        RefuseValue("not_a_number", std::string(name) + " の値が数値ではありません (NaN)。" +
-                                        "\n有限の数値を入力してください。");
+        RefuseValue(MessageCode::InputNotANumber);
     }
 }
 
@@ -126,10 +125,6 @@ void RequireNumber(double value, const char* name) {
                                     int lastError) {
     throw WritingFailure(message, path, lastError);
 }
-
-constexpr const char* kAnalysisFirst =
-    "先に FEA (応力解析) "
-    "を実行してください。\n最適化のステップは解析のポテンシャルから始まります。";
 
 }  // namespace
 
@@ -226,7 +221,7 @@ Outcome PyModel::Describe(const StepOutcome& o) {
 
 void PyModel::RequireAnalysis() const {
     if (!hasResults_) {
-        throw Refused(Warning(kAnalysisFirst), "analysis_first");
+        throw Refused(Warning(Phrase{MessageCode::StepNeedsAnalysis, {}}));
     }
 }
 
@@ -304,8 +299,8 @@ void PyModel::AfterEdit(const ClickResult& result) {
 
 void PyModel::SetView(double width, double elementSize) {
     reuse_->Forget();
-    RequireNumber(width, "表示領域の幅");
-    RequireNumber(elementSize, "要素サイズ");
+    RequireNumber(width);
+    RequireNumber(elementSize);
     if (auto refusal = SetViewLengths(*state_, width, elementSize)) {
         throw ValueRefused(refusal->message);
     }
@@ -409,8 +404,8 @@ void PyModel::SetSupport(SupportKind kind, Single x, Single y) {
 }
 
 void PyModel::SetLoad(Single x, Single y, double loadX, double loadY) {
-    RequireNumber(loadX, "荷重成分");
-    RequireNumber(loadY, "荷重成分");
+    RequireNumber(loadX);
+    RequireNumber(loadY);
     if (auto refusal = SetLoadValues(*state_, loadX, loadY)) {
         throw ValueRefused(refusal->message);
     }
@@ -420,18 +415,18 @@ void PyModel::SetLoad(Single x, Single y, double loadX, double loadY) {
 }
 
 void PyModel::SetMaterial(double youngModulus, double thickness, double poissonRatio) {
-    RequireNumber(youngModulus, "ヤング率");
-    RequireNumber(thickness, "板厚");
-    RequireNumber(poissonRatio, "ポアソン比");
+    RequireNumber(youngModulus);
+    RequireNumber(thickness);
+    RequireNumber(poissonRatio);
     // What the analysis would refuse, refused here already (infinite values by the core).
     if (std::isfinite(youngModulus) && !(youngModulus > 0)) {
-        RefuseValue("young_modulus_range", "ヤング率は正の値にしてください。");
+        RefuseValue(MessageCode::InputYoungModulusNotPositive);
     }
     if (std::isfinite(thickness) && !(thickness > 0)) {
-        RefuseValue("thickness_range", "板厚は正の値にしてください。");
+        RefuseValue(MessageCode::InputThicknessNotPositive);
     }
     if (std::isfinite(poissonRatio) && !(std::fabs(poissonRatio) < 1)) {
-        RefuseValue("poisson_ratio_range", "ポアソン比は-1より大きく1より小さい値にしてください。");
+        RefuseValue(MessageCode::InputPoissonRatioRange);
     }
     if (auto refusal = ::vost::SetMaterial(*state_, youngModulus, thickness, poissonRatio)) {
         throw ValueRefused(refusal->message);
@@ -440,14 +435,14 @@ void PyModel::SetMaterial(double youngModulus, double thickness, double poissonR
 }
 
 void PyModel::SetParameters(double target, double epsilon, double lambda) {
-    RequireNumber(target, "目標応力");
-    RequireNumber(epsilon, "しきい値 Epsilon");
-    RequireNumber(lambda, "忘却係数 Lambda");
+    RequireNumber(target);
+    RequireNumber(epsilon);
+    RequireNumber(lambda);
     if (std::isfinite(target) && !(target > 0)) {
-        RefuseValue("target_range", "目標応力は正の値にしてください。");
+        RefuseValue(MessageCode::InputTargetNotPositive);
     }
     if (std::isfinite(epsilon) && epsilon != std::floor(epsilon)) {
-        RefuseValue("epsilon_whole", "しきい値 Epsilon は整数にしてください。");
+        RefuseValue(MessageCode::InputEpsilonNotWhole);
     }
     if (auto refusal = SetOptimizationParameters(*state_, target, epsilon, lambda)) {
         throw ValueRefused(*refusal);

@@ -80,21 +80,21 @@ def test_steps_need_an_analysis_first(tmp_path):
                           lambda: m.record_history(tmp_path / "h.txt")):
             with pytest.raises(vost.RefusalError) as refused:
                 operation()
-            assert refused.value.code == "analysis_first" and "FEA" in refused.value.text_ja
+            assert refused.value.code == "step.analysis_first" and "FEA" in refused.value.text_ja
         assert m.step_count == 0 and not (tmp_path / "h.txt").exists()
 
 
 SETTERS = [
-    ("zero modulus", lambda m: m.set_material(young_modulus=0), "young_modulus_range"),
-    ("negative thickness", lambda m: m.set_material(thickness=-1), "thickness_range"),
-    ("Poisson's ratio 1", lambda m: m.set_material(poisson_ratio=1), "poisson_ratio_range"),
-    ("modulus not a number", lambda m: m.set_material(young_modulus=math.nan), "not_a_number"),
-    ("load not a number", lambda m: m.load(0, 0, math.nan, 0), "not_a_number"),
+    ("zero modulus", lambda m: m.set_material(young_modulus=0), "input.young_modulus_not_positive"),
+    ("negative thickness", lambda m: m.set_material(thickness=-1), "input.thickness_not_positive"),
+    ("Poisson's ratio 1", lambda m: m.set_material(poisson_ratio=1), "input.poisson_ratio_range"),
+    ("modulus not a number", lambda m: m.set_material(young_modulus=math.nan), "input.not_a_number"),
+    ("load not a number", lambda m: m.load(0, 0, math.nan, 0), "input.not_a_number"),
     ("zero element size", lambda m: m.set_view(400, 0), "element_size_range"),
-    ("zero target", lambda m: m.set_parameters(target=0), "target_range"),
-    ("negative target", lambda m: m.set_parameters(target=-5), "target_range"),
-    ("epsilon 2.5", lambda m: m.set_parameters(epsilon=2.5), "epsilon_whole"),
-    ("target not a number", lambda m: m.set_parameters(target=math.nan), "not_a_number"),
+    ("zero target", lambda m: m.set_parameters(target=0), "input.target_not_positive"),
+    ("negative target", lambda m: m.set_parameters(target=-5), "input.target_not_positive"),
+    ("epsilon 2.5", lambda m: m.set_parameters(epsilon=2.5), "input.epsilon_not_whole"),
+    ("target not a number", lambda m: m.set_parameters(target=math.nan), "input.not_a_number"),
 ]
 
 

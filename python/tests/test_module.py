@@ -260,8 +260,8 @@ def test_model_files_that_cannot_be_read_or_written_raise_model_file_error(tmp_p
         vost.Model.read(bad)
     error = failure.value
     assert error.title == "データ読込" and error.filename == str(bad)
-    assert (error.record, error.line, error.code) == (1, 1, "not_a_number_text")
-    assert "record 1, line 1" in str(error) and "数値ではありません" in error.text_ja
+    assert (error.record, error.line, error.code) == (1, 1, "model_file.not_a_number")
+    assert "Record 1 (line 1)" in str(error) and "数値ではありません" in error.text_ja
     with pytest.raises(FileNotFoundError) as missing:
         vost.Model.read(tmp_path / "missing.model")
     assert missing.value.filename == str(tmp_path / "missing.model")

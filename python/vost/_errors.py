@@ -48,16 +48,6 @@ _MESSAGES = [
      "The step counter has reached its limit of 32767."),
     ("解析結果がありません", "no_results",
      "There are no results yet: analyse (FEA) before exporting."),
-    ("先に FEA (応力解析) を実行してください", "analysis_first",
-     "An analysis (FEA) is needed first: the optimisation steps start from its potentials."),
-    ("数値ではありません (NaN)", "not_a_number", "The value is not a number (NaN)."),
-    ("ヤング率は正の値", "young_modulus_range", "Young's modulus must be positive."),
-    ("板厚は正の値", "thickness_range", "The thickness must be positive."),
-    ("ポアソン比は-1より大きく1より小さい", "poisson_ratio_range",
-     "Poisson's ratio must lie between -1 and 1."),
-    ("目標応力は正の値", "target_range", "The target stress must be positive."),
-    ("しきい値 Epsilon は整数", "epsilon_whole", "The threshold Epsilon must be a whole number."),
-    # Model files.
     ("ファイルがありません", "file_missing", "The file does not exist."),
     ("ファイルではありません", "not_a_file", "Not a file."),
     ("ファイルを開けません", "file_not_opened", "The file cannot be opened."),
@@ -182,19 +172,22 @@ def _file_error(error: int, strerror: str, filename: Optional[str], code: str, t
 
 
 def from_core(kind: str, code: str, title: str, text_ja: str, filename: Optional[str],
-              error: int) -> Error:
-    """The exception for a failure of the compiled core."""
+              error: int, text_en: str = "", record: Optional[int] = None,
+              line: Optional[int] = None) -> Error:
+    """The exception for a failure of the compiled core: the message catalog's code and
+    English text when the core gives them, else those the Japanese text names."""
     found, english = describe(text_ja, code or ("model_file" if kind == "model_file" else
                                                 "refused"))
     code = code or found
+    english = text_en or english
     if kind == "system":
         return _file_error(error, os.strerror(error) if error else "I/O error", filename,
                            "os_" + (errnos.errorcode.get(error, "error").lower()), text_ja,
                            title)
     if kind == "model_file":
         where = _WHERE.search(text_ja)
-        record, line = (int(where.group(1)), int(where.group(2))) if where else (None, None)
-        if where:
+        if record is None and where:
+            record, line = int(where.group(1)), int(where.group(2))
             english = f"{english} (record {record}, line {line})"
         if filename:
             english = f"{filename}: {english}"

@@ -85,7 +85,7 @@ class Model(_core.Model):
 
     def step(self) -> "_core.Outcome":
         """One optimisation step, as the window's. Raises vost.RefusalError
-        (code "analysis_first") before an analysis."""
+        (code "step.analysis_first") before an analysis."""
         return super().step()
 
     def run(self, *, steps: Optional[int] = None,

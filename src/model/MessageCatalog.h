@@ -97,6 +97,14 @@ enum class MessageCode : std::uint16_t {
     ArgumentVtuAsciiAlone,
     ArgumentTwoModels,
     ArgumentNoModel,
+    // values the Python module's setters refuse before storing them, and its steps
+    InputNotANumber,
+    InputYoungModulusNotPositive,
+    InputThicknessNotPositive,
+    InputPoissonRatioRange,
+    InputTargetNotPositive,
+    InputEpsilonNotWhole,
+    StepNeedsAnalysis,
 
     // the analysis
     AnalysisNoEquations,
