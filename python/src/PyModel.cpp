@@ -14,7 +14,6 @@
 #include "export/DxfFile.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
-#include "fea/ActiveMesh.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/InputValues.h"
@@ -141,7 +140,6 @@ PyModel PyModel::Read(const std::string& path) {
         }
         throw Failure{Failure::Kind::ModelFile, *failure, {}, path, 0};
     }
-    ActivateNodes(*m.state_);  // what the redraw after reading a model does in the window
     return m;
 }
 
@@ -292,9 +290,6 @@ void PyModel::RequireDomain() const {
 void PyModel::AfterEdit(const ClickResult& result) {
     reuse_->Forget();
     Refuse(result.message);
-    if (result.redraw) {
-        ActivateNodes(*state_);
-    }
 }
 
 void PyModel::SetView(double width, double elementSize) {

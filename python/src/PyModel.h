@@ -119,7 +119,7 @@ class PyModel {
     // Steps start from the potentials of an analysis: refused before one.
     void RequireAnalysis() const;
 
-    // What the redraw after an editing click does first: the active nodes.
+    // After an editing click: the kept analysis is dropped and a refusal raised.
     void AfterEdit(const ClickResult& result);
 
     std::shared_ptr<ModelState> state_;

@@ -73,6 +73,21 @@ def test_an_existing_scheduler_runs_the_study_and_reports_the_stable_step(tmp_pa
         status = study.main([settling, example("cantilever"), "--until-stable", "12",
                              "--steps", "200", "--scheduler", cluster.scheduler_address,
                              "--out", str(tmp_path / "r.csv")])
+        # Models travel between processes: read on a worker, stepped there and here alike.
+        from dask.distributed import Client
+
+        def stepped(m):
+            m.step()
+            return m
+
+        with Client(cluster.scheduler_address) as client:
+            read = client.submit(vost.Model.read, example("cantilever"))
+            analysed = client.submit(lambda m: (m.analyse(), m)[1], read)
+            remote = client.submit(stepped, analysed).result()
+        local = vost.Model.read(example("cantilever"))
+        local.analyse()
+        local.step()
+        assert remote.step_count == 1 and remote.stress_max == local.stress_max
     assert status == 0
     first, second = read_rows(tmp_path / "r.csv")
     _, r = direct(settling, steps=200, until_stable=12)

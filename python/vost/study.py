@@ -353,6 +353,7 @@ def _finite(text: str) -> float:
 
 
 def parse(argv: Optional[Sequence[str]] = None) -> argparse.Namespace:
+    """The command line, checked before anything runs (argparse's exit 2 with one line)."""
     p = argparse.ArgumentParser(prog="python3 -m vost.study",
                                 description="A parameter study of VOST models on Dask.")
     p.add_argument("models", nargs="+", metavar="MODEL", help="model files (*.model)")
@@ -387,6 +388,8 @@ def parse(argv: Optional[Sequence[str]] = None) -> argparse.Namespace:
 
 
 def main(argv: Optional[Sequence[str]] = None) -> int:
+    """The study of the command line; 0 when every run is done, 1 when one failed or the
+    scheduler was lost, 2 for bad arguments or a results file that cannot be written."""
     args = parse(argv)
     runs = plan(args.models, args.target, args.epsilon, args.lambdas, args.steps,
                 args.until_stable, args.images, args.map, args.saved_models)

@@ -74,6 +74,13 @@ AnalysisCommandOutcome RunAnalysisCommand(ModelState& model, AnalysisReuse* reus
     if (reuse != nullptr) {
         reuse->Forget();
     }
+    // The analysis makes the mesh it needs from the cells, whatever was drawn before.
+    try {
+        ActivateNodes(model);
+    } catch (const IndexError&) {
+        outcome.analysis.failure = AnalysisFailure::InconsistentModel;
+        return outcome;
+    }
     bool reused = false;
     outcome.analysis = AnalyseOrReuse(model, reuse, reused);
     if (outcome.analysis.completed()) {

@@ -33,8 +33,8 @@ struct AnalysisCommandOutcome {
 };
 
 // What the FEA command does to the model: mouseMode 0; an invalid lambda is refused here,
-// before anything else changes; stepCount 0; RunAnalysis; on success ResetPotentials.
-// Relies, like RunAnalysis, on the node activity of the last redraw.
+// before anything else changes; stepCount 0; ActivateNodes (a corner outside the node
+// arrays fails as InconsistentModel); RunAnalysis; on success ResetPotentials.
 // With `reuse`, what is kept is dropped first and the completed analysis is kept.
 AnalysisCommandOutcome RunAnalysisCommand(ModelState& model, AnalysisReuse* reuse = nullptr);
 

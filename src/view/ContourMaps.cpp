@@ -88,7 +88,7 @@ int ColorIndex(const std::array<Single, 16>& levels, double value) {
     return 16;
 }
 
-std::optional<Message> DrawStressMap(ModelState& m, DrawingSurface& canvas,
+std::optional<Message> DrawStressMap(const ModelState& m, DrawingSurface& canvas,
                                      DrawingSurface& colorBar, double max, double min,
                                      const Array2<Double>& stress) {
     try {
@@ -114,7 +114,7 @@ std::optional<Message> DrawStressMap(ModelState& m, DrawingSurface& canvas,
     }
 }
 
-std::optional<Message> DrawNeuronMap(ModelState& m, DrawingSurface& canvas,
+std::optional<Message> DrawNeuronMap(const ModelState& m, DrawingSurface& canvas,
                                      DrawingSurface& colorBar, const Array2<Double>& potential) {
     try {
         double pMin = 0;

@@ -42,13 +42,13 @@ int ColorIndex(const std::array<Single, 16>& levels, double value);
 // loads and supports over it; empty and removed cells stay white. The colour bar gets the caption
 // "stress(MPa)" and the 16 level labels. A failure (a non-finite value or range, a stress grid or
 // model arrays that do not match the counts) stops the map and returns the message titled "描画中".
-std::optional<Message> DrawStressMap(ModelState& model, DrawingSurface& canvas,
+std::optional<Message> DrawStressMap(const ModelState& model, DrawingSurface& canvas,
                                      DrawingSurface& colorBar, double max, double min,
                                      const Array2<Double>& stress);
 // Potential map of every cell, whatever its state, loose cells crossed out as on the stress
 // map; the range always includes 0. Caption
 // "Potential"; failures as for the stress map.
-std::optional<Message> DrawNeuronMap(ModelState& model, DrawingSurface& canvas,
+std::optional<Message> DrawNeuronMap(const ModelState& model, DrawingSurface& canvas,
                                      DrawingSurface& colorBar, const Array2<Double>& potential);
 
 }  // namespace vost

@@ -30,9 +30,11 @@ bool EndsWithSvg(std::string text) {
 
 }  // namespace
 
-std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
+std::optional<std::string> WriteMapImage(const ModelState& drawn, MapKind kind,
                                          const std::string& imagePath,
                                          const std::string& colorBarPath) {
+    // The view is laid out for the first window on a copy: the model stays as it is.
+    ModelState model = drawn;
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
     const bool svg = EndsWithSvg(imagePath);
     if (svg) {

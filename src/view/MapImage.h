@@ -13,10 +13,11 @@ namespace vost {
 
 enum class MapKind { Stress, Potential };
 
-// Draws the map (and its colour scale when colorBarPath is not empty) and writes them; the
+// Draws the map (and its colour scale when colorBarPath is not empty) in the view laid out for
+// the first window, the model unchanged, and writes them; the
 // caller has made the QGuiApplication that QtGui needs for the colour scale's texts. Returns
 // why it failed, in English.
-std::optional<std::string> WriteMapImage(ModelState& model, MapKind kind,
+std::optional<std::string> WriteMapImage(const ModelState& model, MapKind kind,
                                          const std::string& imagePath,
                                          const std::string& colorBarPath = {});
 

@@ -13,7 +13,7 @@
 
 namespace vost {
 
-std::optional<Message> FormatMapSvg(ModelState& model, Integer imageMode, MapPictureSize size,
+std::optional<Message> FormatMapSvg(const ModelState& model, Integer imageMode, MapPictureSize size,
                                     std::string& svg) {
     const bool potential = imageMode == 2;
     QByteArray bytes;
@@ -45,7 +45,7 @@ std::optional<Message> FormatMapSvg(ModelState& model, Integer imageMode, MapPic
     return std::nullopt;
 }
 
-std::optional<Message> WriteMapSvg(ModelState& model, bool hasResults, Integer imageMode,
+std::optional<Message> WriteMapSvg(const ModelState& model, bool hasResults, Integer imageMode,
                                    MapPictureSize size, const std::string& path) {
     if (!hasResults) {
         return NoResultsMessage();

@@ -17,12 +17,12 @@ struct MapPictureSize {
 
 // The map of `imageMode` (1 stress, 2 potential) in the model's current view
 // (ApplyViewScale on the picture's canvas). On failure the drawing's message.
-std::optional<Message> FormatMapSvg(ModelState& model, Integer imageMode, MapPictureSize size,
+std::optional<Message> FormatMapSvg(const ModelState& model, Integer imageMode, MapPictureSize size,
                                     std::string& svg);
 
 // FormatMapSvg written safely to `path` (no partial file on failure). Refuses a model
 // without results.
-std::optional<Message> WriteMapSvg(ModelState& model, bool hasResults, Integer imageMode,
+std::optional<Message> WriteMapSvg(const ModelState& model, bool hasResults, Integer imageMode,
                                    MapPictureSize size, const std::string& path);
 
 }  // namespace vost

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "fea/ActiveMesh.h"
 #include "model/FailureText.h"
 #include "model/NumberText.h"
 #include "view/ContourMaps.h"
@@ -197,7 +196,7 @@ void drawSymbolFy(const ModelState& m, DrawingSurface& canvas, Single x, Single 
     canvas.LineBy(s, 0);
 }
 
-void drawGrid(ModelState& m, DrawingSurface& canvas) {
+void drawGrid(const ModelState& m, DrawingSurface& canvas) {
     CheckView(m);
     if (!std::isfinite(m.elementSize) || !(m.elementSize > 0)) {
         throw DrawFailure("要素サイズが正の値ではありません。");
@@ -224,15 +223,11 @@ void drawGrid(ModelState& m, DrawingSurface& canvas) {
     DrawGridLines(+1, RoundHalfEven(m.originX / es), es, left, right, wide, vertical);
     DrawGridLines(-1, RoundHalfEven((h - m.originY) / es), es, bottom, top, high, horizontal);
     DrawGridLines(+1, RoundHalfEven(m.originY / es), es, bottom, top, high, horizontal);
-
-    m.originRatioX = m.originX / w;
-    m.originRatioY = m.originY / h;
 }
 
-std::optional<Message> DrawCanvas(ModelState& m, DrawingSurface& canvas) {
+std::optional<Message> DrawCanvas(const ModelState& m, DrawingSurface& canvas) {
     try {
         canvas.SetBackColor(kCanvasBackColor);
-        ActivateNodes(m);
         canvas.Clear();
         CheckView(m);
         if (m.domainDefined != 0) {

@@ -12,15 +12,15 @@ namespace vost {
 inline constexpr const char* kDrawingTitle = "描画中";
 inline const Rgb kCanvasBackColor{255, 255, 128};
 
-// Redraws the whole model (ActivateNodes first). A failure on the way (a zero element size or
+// Redraws the whole model; the model stays as it is. A failure on the way (a zero element size or
 // width, a non-finite value, an index outside an array of a damaged model) stops the redraw
 // and returns the message titled "描画中"; what was drawn stays.
-std::optional<Message> DrawCanvas(ModelState& model, DrawingSurface& canvas);
+std::optional<Message> DrawCanvas(const ModelState& model, DrawingSurface& canvas);
 
 void drawSymbolFx(const ModelState& model, DrawingSurface& canvas, Single x, Single y);
 void drawSymbolFy(const ModelState& model, DrawingSurface& canvas, Single x, Single y);
-// Axes and grid lines over the visible canvas, then the origin ratios.
-void drawGrid(ModelState& model, DrawingSurface& canvas);
+// Axes and grid lines over the visible canvas.
+void drawGrid(const ModelState& model, DrawingSurface& canvas);
 
 // The domain-corner marker or the cell highlight that an editing click asks for.
 void DrawMarker(DrawingSurface& canvas, const Marker& marker);

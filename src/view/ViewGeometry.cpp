@@ -13,6 +13,19 @@ int RoundedUnits(double value) {
     return static_cast<int>(std::max(0.0, RoundHalfEven(value)));
 }
 
+// The ratios follow the origin as the drawn grid measures it, on the whole millimetres of the
+// view; a view that cannot be drawn keeps them.
+void KeepOriginRatios(ModelState& m) {
+    const double w = RoundHalfEven(m.areaWidth);
+    const double h = RoundHalfEven(m.areaHeight);
+    if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0 ||
+        !std::isfinite(m.elementSize) || !(m.elementSize > 0)) {
+        return;
+    }
+    m.originRatioX = m.originX / static_cast<Single>(w);
+    m.originRatioY = m.originY / static_cast<Single>(h);
+}
+
 }  // namespace
 
 WindowLayout ComputeLayout(int clientWidth, int clientHeight) {
@@ -41,6 +54,7 @@ void RefreshView(ModelState& m, DrawingSurface& canvas, double canvasWidth, doub
     }
     m.originX = m.originRatioX * m.areaWidth;
     m.originY = m.originRatioY * m.areaHeight;
+    KeepOriginRatios(m);
     ApplyViewScale(m, canvas);
 }
 
@@ -57,6 +71,7 @@ CanvasPoint ModelToCanvas(const ModelState& m, Single x, Single y, double wd, do
 ClickResult MoveOrigin(ModelState& m, Single x, Single y) {
     m.originX = m.originX - x;
     m.originY = m.originY - y;
+    KeepOriginRatios(m);
     ClickResult result;
     result.viewChanged = true;
     result.redraw = true;

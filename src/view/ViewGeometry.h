@@ -37,9 +37,11 @@ WindowLayout ComputeLayout(int clientWidth, int clientHeight);
 // Sets the surface's user scale to the shown rectangle.
 void ApplyViewScale(const ModelState& model, DrawingSurface& canvas);
 
-// areaHeight from the canvas aspect (outer size in layout units), origin from the ratios,
-// then ApplyViewScale. The caller redraws. A canvas without area (a width or height <= 0)
-// keeps the areaHeight it had, so a squeezed window never yields a zero or infinite view.
+// areaHeight from the canvas aspect (outer size in layout units), origin from the ratios and
+// the ratios back from the origin on the view's whole millimetres (originX / round(areaWidth),
+// likewise for y; kept when the view cannot be drawn), then ApplyViewScale. The caller redraws. A
+// canvas without area (a width or height <= 0) keeps the areaHeight it had, so a squeezed window
+// never yields a zero or infinite view.
 void RefreshView(ModelState& model, DrawingSurface& canvas, double canvasWidth,
                  double canvasHeight);
 
@@ -53,8 +55,8 @@ struct CanvasPoint {
 ModelPoint CanvasToModel(const ModelState& model, double u, double v, double wd, double hd);
 CanvasPoint ModelToCanvas(const ModelState& model, Single x, Single y, double wd, double hd);
 
-// One Move Origin click: the clicked point becomes the model origin. Asks for a new view
-// scale and a redraw.
+// One Move Origin click: the clicked point becomes the model origin, and the ratios follow it
+// as RefreshView derives them. Asks for a new view scale and a redraw.
 ClickResult MoveOrigin(ModelState& model, Single x, Single y);
 
 // "x = " X "mm  y = " Y "mm" in whole millimetres.

@@ -70,6 +70,25 @@ TEST(AnalysisCommand, ResetsTheStepCounterAndThePotentials) {
     EXPECT_GT(m.stressMax, m.stressMin);
 }
 
+// Nothing drew the model before: the command activates the nodes of the cells itself, and a
+// cell switched off since the last activation takes its nodes out.
+TEST(AnalysisCommand, MakesTheMeshItNeedsWithoutARedraw) {
+    const ModelState activated = Cantilever();
+    ModelState m = activated;
+    m.nodeActive.fill(0);
+    ModelState reference = activated;
+    ASSERT_TRUE(RunAnalysisCommand(reference).completed());
+    ASSERT_TRUE(RunAnalysisCommand(m).completed());
+    EXPECT_TRUE(Part<ModelNumbering>(m) == Part<ModelNumbering>(reference));
+    EXPECT_TRUE(Part<AnalysisResults>(m) == Part<AnalysisResults>(reference));
+
+    ModelState switched = activated;
+    switched.cellState(1, 6) = cell::kEmpty;  // lower right corner cell
+    ASSERT_TRUE(RunAnalysisCommand(switched).completed());
+    EXPECT_EQ(switched.nodeActive(7), 0);  // its lower right node belongs to no other cell
+    EXPECT_EQ(switched.nodeActive(6), 1);
+}
+
 TEST(AnalysisCommand, InvalidLambdaIsRefusedBeforeTheAnalysis) {
     for (Single lambda : {0.0F, -1.0F, 1.5F}) {
         ModelState m = Cantilever();

@@ -626,7 +626,6 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         QVERIFY(window().OpenModelFile(kExample));
         ModelState expected;
         QVERIFY(!ReadModelFile(expected, kExample.toStdString()));
-        ActivateNodes(expected);  // as the window's redraw does
         CompareModels(driver->model(), expected);
         QCOMPARE(driver->model().modelFilePath, kExample.toStdString());
         QCOMPARE(window().windowTitle(), QString::fromUtf8(kOpenedTitle));

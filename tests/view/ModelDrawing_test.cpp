@@ -122,15 +122,12 @@ INSTANTIATE_TEST_SUITE_P(States, CellStateTest,
                                            StateCase{cell::kRemoved, true, kCanvasBackColor},
                                            StateCase{5, false, {}}));
 
-TEST_F(ModelDrawingTest, RedrawMarksTheCornersOfActiveCells) {
+TEST_F(ModelDrawingTest, RedrawLeavesTheModelAsItIs) {
     m.cellState(1, 1) = cell::kDesign;
+    m.originX += 0.3F;  // an origin whose ratios the layout has not derived yet
+    const ModelState before = m;
     Draw();
-    for (int n : {1, 2, 5, 6}) {
-        EXPECT_EQ(m.nodeActive(n), 1) << n;
-    }
-    for (int n : {3, 4, 7, 12}) {
-        EXPECT_EQ(m.nodeActive(n), 0) << n;
-    }
+    EXPECT_TRUE(m == before);  // no node activity, no origin ratios
 }
 
 TEST_F(ModelDrawingTest, NoDomainShowsOnlyBackgroundGridAndAxes) {
@@ -293,7 +290,6 @@ TEST_F(ModelDrawingTest, OriginFarOffTheCanvasDrawsOnlyVisibleLines) {
     EXPECT_EQ(grid.size(), 21U + 17U);  // 2000 / 100 + 1 columns, 1685 / 100 + 1 rows
     PixelLines(canvas, m, true, 442);
     PixelLines(canvas, m, false, 372);
-    EXPECT_FLOAT_EQ(m.originRatioX, 1e7F / 2000);
 }
 
 struct DamageCase {

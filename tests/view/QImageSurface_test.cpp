@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ViewFixture.h"
+#include "fea/ActiveMesh.h"
 #include "fea/Analysis.h"
 #include "fea/LooseParts.h"
 #include "view/ContourMaps.h"
@@ -182,6 +183,7 @@ TEST_F(ImageDrawingTest, StressMapColoursTheExtremeCellsBlueAndRed) {
     }
     m.nodeLoad(m.colCount + 1, 2) = -1000;  // lower right corner
     ASSERT_FALSE(DrawCanvas(m, canvas).has_value());
+    ActivateNodes(m);
     const AnalysisOutcome outcome = RunAnalysis(m);
     ASSERT_TRUE(outcome.completed()) << outcome.message().text;
     ASSERT_LT(m.stressMin, m.stressMax);

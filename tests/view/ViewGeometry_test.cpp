@@ -113,7 +113,6 @@ TEST(MoveOrigin, ClickOnTheOriginChangesNothing) {
     EXPECT_TRUE(result.redraw);
     EXPECT_EQ(m.originX, before.originX);
     EXPECT_EQ(m.originY, before.originY);
-    ASSERT_FALSE(DrawCanvas(m, canvas).has_value());
     EXPECT_FLOAT_EQ(m.originRatioX, 0.5F);
     EXPECT_NEAR(m.originRatioY, 0.5, 1e-3);  // originY over the rounded height 1685
 }
@@ -128,7 +127,6 @@ TEST(MoveOrigin, LowerLeftCornerStaysThereAfterAResize) {
     ApplyViewScale(m, canvas);
     EXPECT_FLOAT_EQ(m.originX, 2000);
     EXPECT_FLOAT_EQ(m.originY, m.areaHeight);
-    ASSERT_FALSE(DrawCanvas(m, canvas).has_value());
     EXPECT_FLOAT_EQ(m.originRatioX, 1.0F);
     EXPECT_NEAR(m.originRatioY, 1.0, 1e-3);
 

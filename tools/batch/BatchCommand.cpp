@@ -113,13 +113,6 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
             << WithoutFileDialogAdvice(*failure, kCoreLanguage) << "\n";
         return kExitUsage;
     }
-    try {
-        ActivateNodes(m);  // what the redraw after reading a model does in the window
-    } catch (const IndexError&) {
-        err << "vost-batch: the model's node numbers do not match its arrays\n";
-        return kExitUsage;
-    }
-
     AnalysisReuse reuse;
     reuse.SetEnabled(o.reuse);
     const auto command = RunAnalysisCommand(m, &reuse);

@@ -15,7 +15,6 @@
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
 #include "view/MapImage.h"
-#include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
@@ -27,20 +26,15 @@ int Pixels(int units) {
     return static_cast<int>(RoundHalfEven(units / kUnitsPerPixel));
 }
 
-// The model file the window would save after reading the model, drawing it at its first
-// size and running the same steps: the drawn grid gives the origin ratios that the file
-// stores, so they are taken from a drawing of that size (on a copy, so that the image
-// written later is drawn from the ratios as read).
+// The model file the window would save after reading the model, laying its view out at the
+// first size and running the same steps: the layout gives the origin ratios that the file
+// stores (on a copy, so that the image written later is drawn from the ratios as read).
 std::optional<Phrase> SaveAsTheWindowDoes(const ModelState& m, const std::string& path,
                                           Language language) {
     ModelState shown = m;
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
     RefreshView(shown, canvas, layout.canvasWidth, layout.canvasHeight);
-    if (DrawCanvas(shown, canvas)) {
-        shown.originRatioX = m.originRatioX;  // not drawable: the window keeps them too
-        shown.originRatioY = m.originRatioY;
-    }
     std::string text;
     if (auto failure = FormatModelFile(shown, text)) {
         // The last line is the reason; the lines before it speak to the window's user.
