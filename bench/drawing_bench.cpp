@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
 #include "view/QImageSurface.h"
@@ -27,7 +28,7 @@ ModelState LargestModel(DrawingSurface& canvas) {
     }
     m.cellState.fill(cell::kDesign);
     for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = (m.colCount + 1) * (j - 1) + 1;
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
         m.nodeFix(n, 1) = 1;
         m.nodeFix(n, 2) = 1;
     }

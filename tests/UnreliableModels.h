@@ -8,6 +8,7 @@
 
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 #include "model/ModelState.h"
 
 namespace vost::unreliable {
@@ -33,7 +34,7 @@ inline ModelState Picture(std::initializer_list<const char*> rowsTopDown) {
 
 // Node of grid point (i, j), both from 1.
 inline int GridNode(const ModelState& m, int i, int j) {
-    return (j - 1) * (m.colCount + 1) + i;
+    return NodeOfGridPoint(m.colCount, j, i);
 }
 
 inline void FixBoth(ModelState& m, int node) {

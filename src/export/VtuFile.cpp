@@ -10,6 +10,7 @@
 #include "export/ExportFile.h"
 #include "export/VtkDataArray.h"
 #include "export/ZlibBlocks.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 
@@ -31,7 +32,7 @@ Grid MaterialGrid(const ModelState& m) {
             if (!IsActiveCell(m.cellState(r, c))) {
                 continue;
             }
-            const int e = (r - 1) * m.colCount + c;
+            const int e = ElementOfCell(m.colCount, r, c);
             g.elements.push_back(e);
             for (int k = 1; k <= 4; ++k) {
                 const int n = m.elementNode(e, k);

@@ -1,4 +1,5 @@
 #include "fea/ActiveMesh.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 
@@ -18,7 +19,7 @@ void ActivateNodes(ModelState& m) {
             if (!IsActiveCell(m.cellState(r, c))) {
                 continue;
             }
-            const int e = (r - 1) * m.colCount + c;
+            const int e = ElementOfCell(m.colCount, r, c);
             for (int k = 1; k <= 4; ++k) {
                 m.nodeActive(m.elementNode(e, k)) = 1;
             }

@@ -1,4 +1,5 @@
 #include "fea/Assembly.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 
@@ -40,7 +41,7 @@ bool AssembleStiffness(const ModelState& m, const ElementMatrix& ke, SolverArray
             if (!IsActiveCell(m.cellState(r, c))) {
                 continue;
             }
-            const int e = (r - 1) * m.colCount + c;
+            const int e = ElementOfCell(m.colCount, r, c);
             int dof[8];
             for (int a = 0; a < 8; ++a) {
                 dof[a] = m.elementDof(e, a + 1);

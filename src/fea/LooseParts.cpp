@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "model/CellParts.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 
 namespace {
 
 bool CellHasFixedNode(const ModelState& m, int r, int c) {
-    const int e = (r - 1) * m.colCount + c;
+    const int e = ElementOfCell(m.colCount, r, c);
     for (int k = 1; k <= 4; ++k) {
         const int node = m.elementNode(e, k);
         if (m.nodeFix(node, 1) != 0 || m.nodeFix(node, 2) != 0) {

@@ -1,4 +1,5 @@
 #include "fea/Stresses.h"
+#include "model/GridIndex.h"
 
 #include <cmath>
 
@@ -78,7 +79,7 @@ StressField ComputeStresses(const ModelState& m, const Array2<Double>& nodeDisp,
             if (!IsActiveCell(m.cellState(r, c))) {
                 continue;
             }
-            const int e = (r - 1) * m.colCount + c;
+            const int e = ElementOfCell(m.colCount, r, c);
             Double ue[8];
             for (int k = 1; k <= 4; ++k) {
                 const int node = m.elementNode(e, k);

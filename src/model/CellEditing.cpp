@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/FailureText.h"
+#include "model/GridIndex.h"
 #include "model/GridSnap.h"
 
 namespace vost {
@@ -40,7 +41,7 @@ CellPick CellUnderClick(const ModelState& m, Single x, Single y) {
 }
 
 Marker CellHighlight(const ModelState& m, Integer row, Integer col) {
-    const int e = (row - 1) * m.colCount + col;
+    const int e = ElementOfCell(m.colCount, row, col);
     const int lowerLeft = m.elementNode(e, 1);
     const int upperRight = m.elementNode(e, 3);
     Marker marker;

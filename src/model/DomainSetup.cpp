@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/GridIndex.h"
 #include "model/NumberText.h"
 
 namespace vost {
@@ -35,7 +36,7 @@ void FillConnectivity(ModelState& m) {
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
             ++e;
-            const int n1 = (m.colCount + 1) * (r - 1) + c;
+            const int n1 = NodeOfGridPoint(m.colCount, r, c);
             m.elementNode(e, 1) = static_cast<Integer>(n1);
             m.elementNode(e, 2) = static_cast<Integer>(n1 + 1);
             m.elementNode(e, 3) = static_cast<Integer>(m.colCount + n1 + 2);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/GridIndex.h"
 #include "model/GridSnap.h"
 
 namespace vost {
@@ -23,7 +24,7 @@ NodePick PickNode(const ModelState& m, Single x, Single y) {
     if (!i || !j || *i < 1 || *i > m.colCount + 1 || *j < 1 || *j > m.rowCount + 1) {
         return pick;
     }
-    const int n = (m.colCount + 1) * (*j - 1) + *i;
+    const int n = NodeOfGridPoint(m.colCount, *j, *i);
     if (n < 1 || n > m.nodeCount || !m.nodeFix.contains(n, 2) || !m.nodeLoad.contains(n, 2)) {
         return pick;
     }

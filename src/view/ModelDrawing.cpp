@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/FailureText.h"
+#include "model/GridIndex.h"
 #include "model/NumberText.h"
 #include "view/ContourMaps.h"
 #include "view/DrawingParts.h"
@@ -28,7 +29,7 @@ Single Coordinate(double value) {
 }
 
 CellCorners CornersOfCell(const ModelState& m, int row, int col) {
-    const int e = (row - 1) * m.colCount + col;
+    const int e = ElementOfCell(m.colCount, row, col);
     const int n1 = At(m.elementNode, e, 1);
     const int n3 = At(m.elementNode, e, 3);
     return {Coordinate(At(m.nodeXY, n1, 1)), Coordinate(At(m.nodeXY, n1, 2)),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 #include "model/ModelState.h"
 
 namespace vost::testing {
@@ -59,7 +60,7 @@ inline void FillPatternResults(ModelState& m) {
 // not reach the left edge are loose.
 inline void HoldAndLoad(ModelState& m) {
     for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = (j - 1) * (m.colCount + 1) + 1;
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
         m.nodeFix(n, 1) = 1;
         m.nodeFix(n, 2) = 1;
     }

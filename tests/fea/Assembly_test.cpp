@@ -9,6 +9,7 @@
 #include "fea/ElementStiffness.h"
 #include "fea/FeaModels.h"
 #include "fea/Numbering.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 namespace {
@@ -59,7 +60,7 @@ TEST_P(RowListAssembly, EqualsDenseAssemblyAndCompressionBitForBit) {
             if (m.cellState(r, c) <= 0) {
                 continue;
             }
-            const int e = (r - 1) * m.colCount + c;
+            const int e = ElementOfCell(m.colCount, r, c);
             for (int a = 1; a <= 8; ++a) {
                 const int i = m.elementDof(e, a);
                 for (int b = 1; b <= 8 && i != 0; ++b) {

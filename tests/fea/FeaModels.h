@@ -9,6 +9,7 @@
 
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 #include "model/ModelState.h"
 
 namespace vost::testing {
@@ -27,7 +28,7 @@ inline ModelState Domain(int cols, int rows, Single size = 100) {
 
 // Node number of grid point (i, j), both from 1.
 inline int Node(const ModelState& m, int i, int j) {
-    return (j - 1) * (m.colCount + 1) + i;
+    return NodeOfGridPoint(m.colCount, j, i);
 }
 
 inline void FillCells(ModelState& m, Integer state) {

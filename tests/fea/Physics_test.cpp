@@ -18,6 +18,7 @@
 #include "fea/ActiveMesh.h"
 #include "fea/Analysis.h"
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 #include "model/ModelState.h"
 
 namespace vost {
@@ -89,7 +90,7 @@ std::vector<std::array<double, 2>> InternalForces(const ModelState& m) {
         for (int c = 1; c <= m.colCount; ++c) {
             if (m.cellState(r, c) <= 0)
                 continue;
-            const int e = (r - 1) * m.colCount + c;
+            const int e = ElementOfCell(m.colCount, r, c);
             const auto u = ElementDisplacements(m, e);
             for (int i = 0; i < 8; ++i) {
                 double sum = 0;
@@ -106,7 +107,7 @@ double VonMisesAtCentre(const ModelState& m, int r, int c) {
     const double a = m.elementSize;
     const auto b = StrainMatrix(a, a / 2, a / 2);
     const auto d = Elasticity(m.youngModulus, m.poissonRatio);
-    const auto u = ElementDisplacements(m, (r - 1) * m.colCount + c);
+    const auto u = ElementDisplacements(m, ElementOfCell(m.colCount, r, c));
     double strain[3] = {0, 0, 0}, stress[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 8; ++j)
@@ -119,7 +120,7 @@ double VonMisesAtCentre(const ModelState& m, int r, int c) {
 }
 
 int NodeOf(const ModelState& m, int i, int j) {
-    return (j - 1) * (m.colCount + 1) + i;
+    return NodeOfGridPoint(m.colCount, j, i);
 }
 
 // A random structure: an edge-connected set of design and non-design cells (so no part

@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 namespace {
@@ -28,7 +29,7 @@ ModelState Cantilever() {
         }
     }
     for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = (j - 1) * (m.colCount + 1) + 1;
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
         m.nodeFix(n, 1) = 1;
         m.nodeFix(n, 2) = 1;
     }

@@ -8,6 +8,7 @@
 #include "UnreliableModels.h"
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 
 namespace vost {
 namespace {
@@ -24,7 +25,7 @@ ModelState Analysed() {
         }
     }
     for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = (j - 1) * (m.colCount + 1) + 1;
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
         m.nodeFix(n, 1) = 1;
         m.nodeFix(n, 2) = 1;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 #include "model/ModelState.h"
 
 namespace vost::examples {
@@ -20,7 +21,7 @@ inline void FillCells(ModelState& m, int r1, int r2, int c1, int c2, Integer sta
 }
 
 inline int Node(const ModelState& m, int gridRow, int gridCol) {
-    return (gridRow - 1) * (m.colCount + 1) + gridCol;
+    return NodeOfGridPoint(m.colCount, gridRow, gridCol);
 }
 
 // The domain (0, 0)..(width, height) on a grid of `size` mm, filled with design cells.

@@ -11,6 +11,7 @@
 #include "fea/ActiveMesh.h"
 #include "fea/Analysis.h"
 #include "fea/LooseParts.h"
+#include "model/GridIndex.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
 #include "view/UnheldMarks.h"
@@ -177,7 +178,7 @@ TEST_F(ImageDrawingTest, TinyElementSizeCoversTheCanvasWithGrid) {
 TEST_F(ImageDrawingTest, StressMapColoursTheExtremeCellsBlueAndRed) {
     m.cellState.fill(cell::kDesign);
     for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = (m.colCount + 1) * (j - 1) + 1;
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
         m.nodeFix(n, 1) = 1;
         m.nodeFix(n, 2) = 1;
     }

@@ -3,6 +3,7 @@
 // pixels), optionally with a design domain.
 #include "RecordingSurface.h"
 #include "model/DomainSetup.h"
+#include "model/GridIndex.h"
 #include "model/ModelState.h"
 #include "view/ContourMaps.h"
 #include "view/ViewGeometry.h"
@@ -29,7 +30,7 @@ inline ModelState ViewModel(DrawingSurface& canvas, Single x1 = 0, Single y1 = 0
 }
 
 inline int Node(const ModelState& m, int column, int row) {
-    return (m.colCount + 1) * (row - 1) + column;
+    return NodeOfGridPoint(m.colCount, row, column);
 }
 
 }  // namespace vost::testing
