@@ -42,7 +42,7 @@ def main() -> None:
     print(f"results in {out}")
 
 
-# The local cluster's workers are threads of this process; a script that starts worker
-# processes (a LocalCluster of its own) keeps its work under this guard too.
+# The runs are threads of this process; a script that starts Dask worker processes (a
+# LocalCluster of its own) keeps its work under this guard, since they import it.
 if __name__ == "__main__":
     main()

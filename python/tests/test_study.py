@@ -1,4 +1,4 @@
-"""vost.study on a two-worker local cluster: one row per run, failures as rows, the numbers
+"""vost.study on two local threads and on Dask: one row per run, failures as rows, the numbers
 of the module, kept files, typed rows, a CSV file that is replaced safely."""
 import csv
 import os
@@ -164,16 +164,33 @@ def listening_addresses():
     return found
 
 
-def test_the_local_cluster_listens_only_on_this_machine_and_sizes_by_affinity():
+class Watch:
+    """A progress stream that notes, at each finished run, the sockets the process listens
+    on and the threads that run studies."""
+
+    def __init__(self):
+        self.listening, self.threads = [], 0
+
+    def write(self, text):
+        import threading
+
+        self.listening += listening_addresses()
+        self.threads = max(self.threads, sum(t.name.startswith("vost-run")
+                                             for t in threading.enumerate()))
+
+    def flush(self):
+        pass
+
+
+def test_a_local_study_listens_on_no_port_and_sizes_by_affinity(tmp_path):
     from vost import study
 
-    client, cluster = study._client()
-    try:
-        assert set(listening_addresses()) <= {"0100007F"}  # 127.0.0.1
-        assert sum(client.nthreads().values()) == len(os.sched_getaffinity(0))
-    finally:
-        client.close()
-        cluster.close()
+    watch = Watch()
+    runs = study.plan([example("cantilever")], targets=[10, 15, 20, 25, 30, 35, 40, 45],
+                      lambdas=[0.05, 0.1], steps=20)
+    study.run_study(runs, tmp_path / "r.csv", progress=watch)
+    assert watch.listening == []
+    assert 1 <= watch.threads <= len(os.sched_getaffinity(0)) == study.usable_cpus()
 
 
 def test_a_lost_scheduler_ends_the_study_with_one_message(tmp_path):

@@ -7,10 +7,10 @@
 
 A run reads its model, sets the parameters it is given (the others stay as the file has
 them), analyses it as the FEA command does and runs the steps as vost-batch --steps N
---until-stable K does. The runs go to a local Dask cluster of W workers (default: the CPUs
-this process may run on), threads of this process that run the analyses in parallel (the
-analysis releases the GIL), listening on nothing beyond this process; or to the workers of
-an existing scheduler, which must be able to import vost and read the model files. Each
+--until-stable K does. The runs go to W threads of this process (default: the CPUs this
+process may run on), which run the analyses in parallel (the analysis releases the GIL) and
+listen on no port; or to the workers of an existing Dask scheduler, which must be able to
+import vost and read the model files. Each
 finished run adds its row to RESULTS.partial beside the CSV file at once; a run that fails
 gives its row with the reason and the others go on. At the end the CSV file is replaced by
 the rows in the order of the runs (a symbolic link stays a link and points to the new
@@ -146,28 +146,6 @@ def usable_cpus() -> int:
         return os.cpu_count() or 1
 
 
-def _client(workers: Optional[int] = None, scheduler: Optional[str] = None) -> Tuple[Any, Any]:
-    from dask.distributed import Client, LocalCluster, Worker
-
-    if scheduler:
-        return Client(scheduler), None
-
-    class QuietWorker(Worker):  # type: ignore[misc]
-        """A worker without a dashboard; its HTTP routes stay on this machine."""
-
-        def __init__(self, *args: Any, **kwargs: Any) -> None:
-            kwargs.update(dashboard=False, dashboard_address="127.0.0.1:0")
-            super().__init__(*args, **kwargs)
-
-    # One worker of W threads in this process: no process to start or to feed, and the
-    # scheduler and the worker talk in memory. The analyses release the GIL, and each run
-    # has a model of its own. What does listen (the HTTP routes) listens on 127.0.0.1.
-    cluster = LocalCluster(n_workers=1, threads_per_worker=workers or usable_cpus(),
-                           processes=False, dashboard_address="127.0.0.1:0",
-                           scheduler_kwargs={"dashboard": False}, worker_class=QuietWorker)
-    return Client(cluster), cluster
-
-
 def _flat(text: Any) -> str:
     return " ".join(str(text).split())
 
@@ -205,7 +183,7 @@ def typed(row: Dict[str, str]) -> Row:
 
 
 def _lost(failure: BaseException, client: Any) -> bool:
-    """The future failed because the scheduler went away, not because of its run."""
+    """The Dask future failed because the scheduler went away, not because of its run."""
     from concurrent.futures import CancelledError
 
     return isinstance(failure, CancelledError) or client.status not in ("running", "connecting")
@@ -215,37 +193,49 @@ def run_study(runs: List[PlannedRun], out: "os.PathLike[str] | str",
               workers: Optional[int] = None, scheduler: Optional[str] = None,
               progress: Optional[TextIO] = sys.stderr, client: Any = None,
               as_frame: bool = False) -> Any:
-    """Runs the study on Dask and writes the CSV file `out`; returns its rows in run order,
-    as dictionaries of typed values (ints, floats, None where the CSV cell is empty), or as
-    a pandas DataFrame with `as_frame`.
+    """Runs the study and writes the CSV file `out`; returns its rows in run order, as
+    dictionaries of typed values (ints, floats, None where the CSV cell is empty), or as a
+    pandas DataFrame with `as_frame`.
 
-    A client of one's own may be passed; otherwise one is made (a local cluster of
-    `workers` threads, or the scheduler at `scheduler`) and closed at the end. A lost
-    scheduler raises StudyError once, with the rows so far kept in OUT.partial.
+    The runs go to the Dask scheduler at `scheduler`, or to a Dask client of one's own, or
+    else to `workers` threads of this process (default: the usable CPUs). A lost scheduler
+    raises StudyError once, with the rows so far kept in OUT.partial.
     """
-    from dask.distributed import as_completed
-
     out = os.fspath(out)
     check_out(out)
     partial = out + ".partial"
-    own = client is None
-    cluster = None
-    if own:
-        client, cluster = _client(workers, scheduler)
+    own = client is None and scheduler is not None
+    pool = None
+    if client is None and scheduler is None:
+        # Threads of this process: the analyses release the GIL and each run has a model of
+        # its own, so nothing is gained by starting processes or a scheduler, and nothing
+        # listens on any port.
+        from concurrent.futures import ThreadPoolExecutor
+        from concurrent.futures import as_completed as completed
+
+        pool = ThreadPoolExecutor(max_workers=workers or usable_cpus(),
+                                  thread_name_prefix="vost-run")
+        futures = {pool.submit(run_one, planned): planned for planned in runs}
+    else:
+        from dask.distributed import Client
+        from dask.distributed import as_completed as completed
+
+        if own:
+            client = Client(scheduler)
+        futures = {client.submit(run_one, planned, pure=False, key=f"vost-run-{planned.run}-"
+                                 f"{os.getpid()}-{time.time_ns()}"): planned for planned in runs}
     rows: Dict[int, Row] = {}
     start = time.monotonic()
     try:
-        futures = {client.submit(run_one, planned, pure=False, key=f"vost-run-{planned.run}-"
-                                 f"{os.getpid()}-{time.time_ns()}"): planned for planned in runs}
         with open(partial, "w", newline="") as file:
             writer = csv.DictWriter(file, fieldnames=COLUMNS)
             writer.writeheader()
-            for future in as_completed(futures):
+            for future in completed(futures):
                 planned = futures[future]
                 try:
                     row = future.result()
                 except Exception as failure:
-                    if _lost(failure, client):
+                    if client is not None and _lost(failure, client):
                         raise StudyError(
                             f"the Dask scheduler was lost after {len(rows)} of {len(runs)} "
                             f"runs; their rows are in {partial}") from None
@@ -260,10 +250,10 @@ def run_study(runs: List[PlannedRun], out: "os.PathLike[str] | str",
         write_rows(out, ordered)
         os.unlink(partial)
     finally:
+        if pool is not None:
+            pool.shutdown(cancel_futures=True)
         if own:
             client.close()
-            if cluster is not None:
-                cluster.close()
     if as_frame:
         return frame(ordered)
     return ordered
@@ -368,7 +358,7 @@ def parse(argv: Optional[Sequence[str]] = None) -> argparse.Namespace:
                    help="end a run once K steps in a row switched no cell")
     where = p.add_mutually_exclusive_group()
     where.add_argument("--workers", type=_positive, metavar="W",
-                       help="runs at a time on the local cluster (default: the usable CPUs)")
+                       help="runs at a time, threads of this process (default: the usable CPUs)")
     where.add_argument("--scheduler", metavar="ADDRESS",
                        help="an existing Dask scheduler, e.g. tcp://host:8786")
     p.add_argument("--out", required=True, help="the CSV file of the results")
