@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "chart/ConvergenceChart.h"
 #include "optimize/ConvergenceHistory.h"
 #include "optimize/HistoryFile.h"
-#include "ui/ConvergenceChart.h"
 #include "ui/MessageBox.h"
 #include "ui/frmConvergence.h"
 

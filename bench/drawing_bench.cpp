@@ -6,11 +6,11 @@
 #include <QGuiApplication>
 #include <cmath>
 
+#include "image/QImageSurface.h"
 #include "model/DomainSetup.h"
 #include "model/GridIndex.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost {

@@ -9,9 +9,9 @@
 #include "export/Outline.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
+#include "image/MapSvg.h"
+#include "image/QImageSurface.h"
 #include "model/DomainSetup.h"
-#include "view/MapSvg.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost {

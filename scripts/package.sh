@@ -56,18 +56,10 @@ remove() { "${apt[@]}" remove vost >/dev/null; }
 check() {
     "$@" || { echo "package: the installed package fails: $*" >&2; return 1; }
 }
-# vost-batch --version once its parser has it; until then its --help must answer.
-check_batch_version() {
-    if /usr/bin/vost-batch --help | grep -q -- --version; then
-        check /usr/bin/vost-batch --version
-    else
-        check /usr/bin/vost-batch --help
-    fi
-}
 check_installed() {
     cd "$clean"
     check env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/vost --version &&
-        check_batch_version &&
+        check /usr/bin/vost-batch --version &&
         check man -w vost-batch &&
         check man -w vost &&
         check /usr/bin/python3 -c 'import vost' &&

@@ -1,7 +1,7 @@
 #include "PyModel.h"
 #include "FileErrors.h"
 #include "ModelPickle.h"
-#include "PrivateRuntimeFolder.h"
+#include "image/PrivateRuntimeFolder.h"
 
 #include <QGuiApplication>
 
@@ -14,6 +14,7 @@
 #include "export/DxfFile.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
+#include "image/MapImage.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/InputValues.h"
@@ -23,7 +24,6 @@
 #include "optimize/OptimizationStep.h"
 #include "optimize/RunDriver.h"
 #include "optimize/StoppingRules.h"
-#include "view/MapImage.h"
 
 namespace vost::python {
 
@@ -94,7 +94,7 @@ void EnsureGuiApplication() {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    static const batch::PrivateRuntimeFolder runtime;
+    static const PrivateRuntimeFolder runtime;
     static int argc = 1;
     static char name[] = "vost";
     static char* argv[] = {name, nullptr};

@@ -69,6 +69,7 @@ enum class MessageCode : std::uint16_t {
     FileFolderNotFolder,
     ImageNoFormat,
     ChartNotDrawn,
+    ChartNotInBuild,
     SeriesNotFolder,
     SeriesCannotWrite,
     SeriesCannotMake,

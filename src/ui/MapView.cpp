@@ -3,10 +3,10 @@
 #include <exception>
 #include <utility>
 
+#include "image/QImageSurface.h"
 #include "ui/PictureBox.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
-#include "view/QImageSurface.h"
 
 namespace vost {
 

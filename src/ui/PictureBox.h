@@ -4,8 +4,8 @@
 // the model, it reports presses and pointer moves in model millimetres.
 #include <QWidget>
 
+#include "image/QImageSurface.h"
 #include "model/ModelState.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost {

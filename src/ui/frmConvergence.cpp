@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ui/ConvergenceChart.h"
+#include "chart/ConvergenceChart.h"
 #include "ui/MessageBox.h"
 
 namespace vost {

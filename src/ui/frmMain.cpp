@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <exception>
 
+#include "image/QImageSurface.h"
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/NumberText.h"
@@ -32,7 +33,6 @@
 #include "ui/frmWidth.h"
 #include "view/ContourMaps.h"
 #include "view/ModelDrawing.h"
-#include "view/QImageSurface.h"
 #include "view/ReadOuts.h"
 
 namespace vost {

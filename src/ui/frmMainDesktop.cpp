@@ -14,13 +14,13 @@
 #include <QUrl>
 #include <exception>
 
+#include "image/QImageSurface.h"
 #include "model/ModelFile.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
 #include "ui/RecentFiles.h"
 #include "ui/frmMain.h"
 #include "ui/frmSave.h"
-#include "view/QImageSurface.h"
 
 namespace vost {
 

@@ -7,11 +7,11 @@
 #include "export/ExportChecks.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
+#include "image/MapSvg.h"
 #include "ui/ExportPathDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMain.h"
-#include "view/MapSvg.h"
 
 namespace vost {
 

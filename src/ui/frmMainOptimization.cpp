@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "image/QImageSurface.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 #include "ui/BusyPointer.h"
@@ -26,7 +27,6 @@
 #include "view/ContourMaps.h"
 #include "view/DialogPlacement.h"
 #include "view/ModelDrawing.h"
-#include "view/QImageSurface.h"
 
 namespace vost {
 

@@ -13,11 +13,11 @@
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
 #include "fea/ActiveMesh.h"
+#include "image/MapSvg.h"
+#include "image/QImageSurface.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
 #include "optimize/OptimizationStep.h"
-#include "view/MapSvg.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 using namespace vost;

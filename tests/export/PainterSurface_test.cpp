@@ -1,6 +1,6 @@
 // The painter surface draws what the QImage surface draws: the same map through both, cell
 // by cell, and the clipping that a paint engine without its own clipping relies on.
-#include "view/PainterSurface.h"
+#include "image/PainterSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include "export/PatternModels.h"
+#include "image/QImageSurface.h"
 #include "view/ContourMaps.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost {

@@ -19,12 +19,12 @@
 #include <memory>
 #include <vector>
 
+#include "image/QImageSurface.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureBox.h"
 #include "ui/RecentFiles.h"
 #include "ui/frmMain.h"
 #include "view/ContourMaps.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost::testing {

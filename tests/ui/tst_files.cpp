@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <vector>
 
+#include "image/QImageSurface.h"
 #include "model/DomainSetup.h"
 #include "model/ModelFile.h"
 #include "model/ModelState.h"
@@ -23,7 +24,6 @@
 #include "ui/frmOptimization.h"
 #include "ui/frmSave.h"
 #include "view/ModelDrawing.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 using namespace vost;

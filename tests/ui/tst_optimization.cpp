@@ -11,6 +11,7 @@
 
 #include "UnreliableModels.h"
 #include "fea/Analysis.h"
+#include "image/QImageSurface.h"
 #include "model/DomainSetup.h"
 #include "model/ModelFile.h"
 #include "model/ModelState.h"
@@ -24,7 +25,6 @@
 #include "ui/frmController.h"
 #include "ui/frmOptimization.h"
 #include "view/ContourMaps.h"
-#include "view/QImageSurface.h"
 #include "view/UnheldMarks.h"
 #include "view/ViewGeometry.h"
 

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include "image/QImageSurface.h"
 #include "model/ModelState.h"
 #include "model/NumberText.h"
 #include "ui/LayoutUnits.h"
@@ -12,7 +13,6 @@
 #include "ui/frmImageIndicator.h"
 #include "ui/frmValueIndicator.h"
 #include "view/ContourMaps.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 using namespace vost;

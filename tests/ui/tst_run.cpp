@@ -13,14 +13,14 @@
 #include <string>
 
 #include "UnreliableModels.h"
+#include "chart/ConvergenceChart.h"
+#include "image/QImageSurface.h"
 #include "model/SameBits.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
-#include "ui/ConvergenceChart.h"
 #include "ui/MainWindowDriver.h"
 #include "ui/frmConvergence.h"
 #include "ui/frmMain.h"
-#include "view/QImageSurface.h"
 
 using namespace vost;
 using vost::testing::Child;

@@ -1,4 +1,4 @@
-#include "view/QImageSurface.h"
+#include "image/QImageSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "BatchPlot.h"
+#include "image/ImageFile.h"
 #include "model/Types.h"
-#include "view/ImageFile.h"
 #include "vost/Version.h"
 
 namespace vost::batch {
@@ -108,6 +109,9 @@ std::string FileValue(const QCommandLineParser& parser, const char* name) {
 }
 
 void CheckPictureKinds(const Options& o) {
+    if (!o.plot.empty() && !PlotAvailable()) {
+        throw UsageError{{MessageCode::ChartNotInBuild, {}}};
+    }
     const std::string plot = Extension(o.plot);
     if (!o.plot.empty() && plot != "png" && plot != "svg") {
         throw UsageError{{MessageCode::ArgumentPlotKind, {o.plot}}};

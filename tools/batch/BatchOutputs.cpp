@@ -7,15 +7,15 @@
 
 #include "BatchOptions.h"
 #include "BatchPlot.h"
-#include "PrivateRuntimeFolder.h"
 #include "export/DxfFile.h"
 #include "export/SvgOutline.h"
 #include "export/VtuFile.h"
+#include "image/MapImage.h"
+#include "image/PrivateRuntimeFolder.h"
+#include "image/QImageSurface.h"
 #include "model/FileReplacement.h"
 #include "model/ModelFile.h"
 #include "model/NumberText.h"
-#include "view/MapImage.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost::batch {

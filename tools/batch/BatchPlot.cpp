@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "chart/ConvergenceChart.h"
 #include "model/FileReplacement.h"
-#include "ui/ConvergenceChart.h"
 
 namespace vost::batch {
 
@@ -24,6 +24,10 @@ std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets) {
         return std::make_unique<QApplication>(argc, argv);
     }
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+bool PlotAvailable() {
+    return true;
 }
 
 std::optional<Phrase> WritePlot(const ConvergenceHistory& history, const std::string& path) {

@@ -15,6 +15,9 @@ namespace vost::batch {
 // platform unless one is chosen; none when `needed` is false or one exists.
 std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets);
 
+// Whether this build draws the chart: a build without Qt Widgets (VOST_GUI=OFF) has none.
+bool PlotAvailable();
+
 // The chart of the window's chart window, as PNG or SVG by the file's extension, written
 // over the file by ReplaceFileContents; the line that says why it could not.
 std::optional<Phrase> WritePlot(const ConvergenceHistory& history, const std::string& path);

@@ -1,4 +1,4 @@
-#include "view/MapSvg.h"
+#include "image/MapSvg.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -7,8 +7,8 @@
 
 #include "export/ExportChecks.h"
 #include "export/ExportFile.h"
+#include "image/PainterSurface.h"
 #include "view/ContourMaps.h"
-#include "view/PainterSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost {

@@ -1,4 +1,4 @@
-#include "view/ImageFile.h"
+#include "image/ImageFile.h"
 
 #include <QBuffer>
 #include <QImageWriter>

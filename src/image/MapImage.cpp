@@ -1,14 +1,14 @@
-#include "view/MapImage.h"
+#include "image/MapImage.h"
 
 #include <QString>
 
 #include <cctype>
 
+#include "image/ImageFile.h"
+#include "image/MapSvg.h"
+#include "image/QImageSurface.h"
 #include "model/NumberText.h"
 #include "view/ContourMaps.h"
-#include "view/ImageFile.h"
-#include "view/MapSvg.h"
-#include "view/QImageSurface.h"
 #include "view/ViewGeometry.h"
 
 namespace vost {

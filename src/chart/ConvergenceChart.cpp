@@ -1,4 +1,4 @@
-#include "ui/ConvergenceChart.h"
+#include "chart/ConvergenceChart.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "view/PainterSurface.h"
+#include "image/PainterSurface.h"
 
-#include "view/SurfaceGeometry.h"
+#include "image/SurfaceGeometry.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

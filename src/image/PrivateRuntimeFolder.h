@@ -6,7 +6,7 @@
 // session has a runtime folder, nothing is changed.
 #include <string>
 
-namespace vost::batch {
+namespace vost {
 
 class PrivateRuntimeFolder {
   public:
@@ -19,4 +19,4 @@ class PrivateRuntimeFolder {
     std::string path_;  // empty when the session's own folder is used
 };
 
-}  // namespace vost::batch
+}  // namespace vost

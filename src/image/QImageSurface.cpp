@@ -1,6 +1,6 @@
-#include "view/QImageSurface.h"
+#include "image/QImageSurface.h"
 
-#include "view/SurfaceGeometry.h"
+#include "image/SurfaceGeometry.h"
 
 #include <QFont>
 #include <QFontMetrics>

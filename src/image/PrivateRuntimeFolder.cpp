@@ -1,4 +1,4 @@
-#include "PrivateRuntimeFolder.h"
+#include "image/PrivateRuntimeFolder.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-namespace vost::batch {
+namespace vost {
 
 PrivateRuntimeFolder::PrivateRuntimeFolder() {
     const char* session = std::getenv("XDG_RUNTIME_DIR");
@@ -35,4 +35,4 @@ PrivateRuntimeFolder::~PrivateRuntimeFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
-}  // namespace vost::batch
+}  // namespace vost
