@@ -8,7 +8,7 @@
 
 namespace vost {
 
-inline constexpr const char* kCellNotInDomain = "選ばれた要素は設計領域にありません。";
+inline constexpr MessageCode kCellNotInDomain = MessageCode::CellNotInDomain;
 
 // A rectangle of cells by two corner cells in any order; rows and columns from 1.
 struct CellRect {
