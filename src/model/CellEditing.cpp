@@ -98,8 +98,10 @@ ClickResult PickWithFailureText(ModelState& m, Single x, Single y, Integer newSt
         // Only a damaged model gets here (the pick checks its indices); the stage is kept.
         m.clickStage = static_cast<Integer>(stageBefore < 2 ? stageBefore + 1 : stageBefore);
         ClickResult result;
-        result.message = Warning(describeFailure ? FailureDescription(failure) + "\n" + kReviewModel
-                                                 : std::string(kCellNotInDomain));
+        result.message =
+            describeFailure
+                ? Warning({FailurePhrase(failure), Phrase{MessageCode::ReviewModel, {}}})
+                : Warning(kCellNotInDomain);
         return result;
     }
 }

@@ -5,7 +5,7 @@
 
 namespace vost {
 
-inline constexpr const char* kCellNotInDomain = "選ばれた要素は設計領域にありません。";
+inline constexpr MessageCode kCellNotInDomain = MessageCode::CellNotInDomain;
 
 // One click of a rectangle pick that writes newState into every cell of the rectangle.
 // The first click highlights the cell; the last applies the rectangle and asks for a redraw.

@@ -10,10 +10,8 @@ namespace vost {
 
 namespace {
 
-constexpr const char* kSetupRefused = "設計領域を作成できません。";
-
-Message Refusal(const char* reason) {
-    return Warning(std::string(kSetupRefused) + "\n" + reason);
+Message Refusal(MessageCode reason) {
+    return Warning({Phrase{MessageCode::DomainSetupRefused, {}}, Phrase{reason, {}}});
 }
 
 void FillNodeCoordinates(ModelState& m) {
@@ -57,7 +55,7 @@ std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize) {
 
 std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     if (!(m.elementSize > 0)) {
-        return Refusal("要素サイズが正ではありません。");
+        return Refusal(MessageCode::DomainElementSizeNotPositive);
     }
     Single xMin = m.domainXMin;
     Single yMin = m.domainYMin;
@@ -70,14 +68,14 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     const auto rows = ToInteger(RoundHalfEven((yMax - yMin) / m.elementSize));
     const auto cols = ToInteger(RoundHalfEven((xMax - xMin) / m.elementSize));
     if (!rows || !cols) {
-        return Refusal("節点数が32767を超えます。");
+        return Refusal(MessageCode::DomainTooManyNodes);
     }
     if (*rows == 0 || *cols == 0) {
-        return Refusal("二つの角が同じ格子線の上にあります。行と列が少なくとも一つずつ必要です。");
+        return Refusal(MessageCode::DomainCornersOnOneLine);
     }
     const long nodes = (static_cast<long>(*cols) + 1) * (static_cast<long>(*rows) + 1);
     if (nodes > kIntegerMax) {
-        return Refusal("節点数が32767を超えます。");
+        return Refusal(MessageCode::DomainTooManyNodes);
     }
     m.domainXMin = xMin;
     m.domainXMax = xMax;
@@ -111,7 +109,7 @@ ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
     // does: its marker stays valid and the next click is taken as the second corner again.
     if (!i || !j) {
         m.clickStage = static_cast<Integer>(m.clickStage - 1);
-        result.message = Refusal("角が原点から32767格子以上離れています。");
+        result.message = Refusal(MessageCode::DomainCornerTooFar);
         return result;
     }
     const Single gx = static_cast<Single>(*i) * m.elementSize;

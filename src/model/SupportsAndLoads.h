@@ -7,7 +7,7 @@
 
 namespace vost {
 
-inline constexpr const char* kNodeNotInDomain = "選ばれた節点は設計領域にありません。";
+inline constexpr MessageCode kNodeNotInDomain = MessageCode::NodeNotInDomain;
 
 // The node nearest to (x, y), or the refusal when its grid point lies outside the domain
 // rectangle or its number falls outside 1..nodeCount (a stale domain edge or element size).

@@ -8,6 +8,7 @@
 
 #include "BatchPlot.h"
 #include "image/ImageFile.h"
+#include "model/MessageLanguage.h"
 #include "model/Types.h"
 #include "vost/Version.h"
 
@@ -33,8 +34,8 @@ constexpr std::array<FileOption, 10> kFileOptions{{{"history", &Options::history
                                                    {"svg", &Options::svg}}};
 
 // Options that take a value other than a file name.
-constexpr std::array<const char*, 5> kValueOptions{"steps", "until-stable", "every", "map",
-                                                   "vtu-series"};
+constexpr std::array<const char*, 6> kValueOptions{"steps", "until-stable", "every",
+                                                   "map",   "vtu-series",   "lang"};
 
 std::string Dashed(const QString& name) {
     return (name.size() == 1 ? "-" : "--") + name.toStdString();
@@ -164,6 +165,13 @@ void ReadValues(const QCommandLineParser& parser, Options& o) {
         o.potentialMap = map == "potential";
     }
     o.reuse = !parser.isSet(QStringLiteral("no-reuse"));
+    if (parser.isSet(QStringLiteral("lang"))) {
+        const std::string name = parser.value(QStringLiteral("lang")).toStdString();
+        o.language = ParseLanguage(name);
+        if (!o.language) {
+            throw UsageError{{MessageCode::ArgumentLanguage, {name}}};
+        }
+    }
     o.vtuAscii = parser.isSet(QStringLiteral("vtu-ascii"));
 }
 
@@ -235,6 +243,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return o;
 }
 
+Language ChosenLanguage(const std::vector<std::string>& args) {
+    std::optional<Language> chosen;
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--lang" && i + 1 < args.size()) {
+            chosen = ParseLanguage(args[i + 1]).value_or(chosen.value_or(Language::English));
+        } else if (args[i].rfind("--lang=", 0) == 0) {
+            chosen = ParseLanguage(args[i].substr(7)).value_or(chosen.value_or(Language::English));
+        }
+    }
+    return chosen.value_or(LanguageFromEnvironment());
+}
+
 std::string VersionText() {
     return std::string("vost-batch ") + kVersion + "\n";
 }
@@ -287,6 +307,8 @@ std::string Usage() {
            "  --svg FILE           the same outline as SVG (mm)\n"
            "\n"
            "Other:\n"
+           "  --lang ja|en         the language of the messages (default: Japanese when the\n"
+           "                       first set of LC_ALL, LC_MESSAGES, LANG starts with ja)\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
