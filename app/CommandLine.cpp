@@ -13,6 +13,10 @@ void DescribeCommandLine(QCommandLineParser& parser) {
         QStringLiteral("Stress-driven topology and shape optimisation of flat plates."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The language of the messages, ja or en; kept for the next start."),
+        QStringLiteral("ja|en")));
     parser.addPositionalArgument(QStringLiteral("model"),
                                  QStringLiteral("A model file (*.model) to open at start."),
                                  QStringLiteral("[model]"));

@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cstdio>
+#include <string>
 
 #include "ApplicationIcon.h"
 #include "CommandLine.h"
+#include "model/MessageLanguage.h"
 #include "ui/LayoutUnits.h"
+#include "ui/WindowLanguage.h"
 #include "ui/frmMain.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +20,17 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(vost::ApplicationIcon());
     QApplication::setFont(vost::LayoutFont());
     parser.process(app);
+    if (parser.isSet(QStringLiteral("lang"))) {
+        const std::string name = parser.value(QStringLiteral("lang")).toStdString();
+        const auto language = vost::ParseLanguage(name);
+        if (!language) {
+            const vost::Phrase refusal{vost::MessageCode::ArgumentLanguage, {name}};
+            std::fprintf(stderr, "vost: %s\n",
+                         vost::Render(refusal, vost::LanguageFromEnvironment()).c_str());
+            return 2;
+        }
+        vost::KeepWindowLanguage(*language);
+    }
 
     vost::frmMain window;
     window.show();

@@ -326,7 +326,8 @@ std::optional<Message> WriteDxf(const ModelState& model, bool hasResults, const 
     try {
         text = FormatDxf(TraceOutline(model), model);
     } catch (const IndexError&) {
-        return Warning("モデルの配列が行数・列数と合いません。\n" + std::string(kReviewModel));
+        return Warning({Phrase{MessageCode::ExportArraysMismatchGrid, {}},
+                        Phrase{MessageCode::ReviewModel, {}}});
     }
     return WriteExportFile(path, text);
 }

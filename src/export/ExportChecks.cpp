@@ -22,11 +22,11 @@ bool ArraysMatchCounts(const ModelState& m) {
 }  // namespace
 
 Message NoResultsMessage() {
-    return Warning("解析結果がありません。\n先に FEA で解析してから出力してください。");
+    return Warning(MessageCode::ExportNoResults);
 }
 
-Message ExportWriteFailure(const std::string& reason) {
-    return Warning("ファイルを出力できませんでした。\n" + reason);
+Message ExportWriteFailure(Phrase reason) {
+    return Warning({Phrase{MessageCode::ExportFailed, {}}, std::move(reason)});
 }
 
 std::optional<Message> CheckExportable(const ModelState& model, bool hasResults) {
@@ -34,8 +34,8 @@ std::optional<Message> CheckExportable(const ModelState& model, bool hasResults)
         return NoResultsMessage();
     }
     if (!ArraysMatchCounts(model)) {
-        return Warning("モデルの配列の大きさが行数・列数・節点数・要素数と合いません。\n" +
-                       std::string(kReviewModel));
+        return Warning(
+            {Phrase{MessageCode::FileArraysMismatch, {}}, Phrase{MessageCode::ReviewModel, {}}});
     }
     return std::nullopt;
 }

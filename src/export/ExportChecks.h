@@ -11,7 +11,7 @@ namespace vost {
 // "warning" box: the results that an export writes do not exist yet.
 Message NoResultsMessage();
 // "warning" box: the file could not be written; `reason` says why.
-Message ExportWriteFailure(const std::string& reason);
+Message ExportWriteFailure(Phrase reason);
 
 // Refuses the export when there are no results of a completed analysis (`hasResults`
 // false), or when the model's cell, node and element arrays do not match its counts.

@@ -17,11 +17,11 @@ std::optional<Message> WriteExportFile(const std::string& path, const std::strin
         // An export is made again at will: a damaged file is worse than none.
         std::error_code ec;
         std::filesystem::remove(FollowLinks(path).value_or(path), ec);
-        return ExportWriteFailure("書き込みが途中で失敗したため、ファイルを削除しました: " + path +
-                                  " (" + ReplaceFailureReason(result) + ")");
+        return ExportWriteFailure(
+            Phrase{MessageCode::ExportRemovedIncomplete, {path, ReplaceFailureReason(result)}});
     }
-    return ExportWriteFailure(ReplaceFailureText(*result.failure, path) + " (" +
-                              ReplaceFailureReason(result) + ")");
+    return ExportWriteFailure(
+        ReplaceFailurePhrase(*result.failure, path, ReplaceFailureReason(result)));
 }
 
 }  // namespace vost

@@ -76,7 +76,8 @@ std::optional<Message> WriteSvgOutline(const ModelState& model, bool hasResults,
     try {
         text = FormatSvgOutline(TraceOutline(model), model);
     } catch (const IndexError&) {
-        return Warning("モデルの配列が行数・列数と合いません。\n" + std::string(kReviewModel));
+        return Warning({Phrase{MessageCode::ExportArraysMismatchGrid, {}},
+                        Phrase{MessageCode::ReviewModel, {}}});
     }
     return WriteExportFile(path, text);
 }

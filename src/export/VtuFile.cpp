@@ -250,7 +250,8 @@ std::optional<Message> WriteVtu(const ModelState& model, bool hasResults, const 
     try {
         text = FormatVtu(model, options);
     } catch (const IndexError&) {
-        return Warning("モデルの節点番号が配列と合いません。\n" + std::string(kReviewModel));
+        return Warning({Phrase{MessageCode::ExportNodeNumbersMismatch, {}},
+                        Phrase{MessageCode::ReviewModel, {}}});
     }
     return WriteExportFile(path, text);
 }

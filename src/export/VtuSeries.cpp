@@ -87,7 +87,7 @@ std::optional<Message> VtuSeries::Start() {
     std::error_code ec;
     fs::create_directories(directory_, ec);
     if (ec || !fs::is_directory(directory_, ec)) {
-        return ExportWriteFailure("フォルダを作成できません: " + directory_);
+        return ExportWriteFailure(Phrase{MessageCode::ExportCannotCreateFolder, {directory_}});
     }
     steps_.clear();
     notRemoved_.clear();

@@ -32,9 +32,9 @@ std::string_view Message::Code() const {
         return code == MessageCode::Verbatim || code == MessageCode::FileOpenError ||
                code == MessageCode::ReviewModel;
     };
-    for (const Phrase& line : lines) {
-        if (!framing(line.code)) {
-            return CodeId(line.code);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (!framing(line->code)) {
+            return CodeId(line->code);
         }
     }
     for (const Phrase& line : lines) {

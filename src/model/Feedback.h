@@ -31,14 +31,17 @@ struct Message {
 
     std::string Title(Language language) const;
     std::string Text(Language language) const;
-    // The id of the code that says what happened: the first line that does more than frame
-    // the message (the file error's heading, the advice to review the model), "verbatim"
-    // when no line has a code.
+    // The id of the code that says what happened: the last line that does more than frame
+    // the message (the file error's heading, the advice to review the model); the lines
+    // before it say where or in what. "verbatim" when no line has a code.
     std::string_view Code() const;
     // Adds a line at the end.
     Message& Append(Phrase line);
 
-    bool operator==(const Message&) const = default;
+    // Two messages are the same when they show the same words in the window.
+    bool operator==(const Message& other) const {
+        return title == other.title && text == other.text;
+    }
 };
 
 inline Message Warning(std::string text) {
@@ -49,6 +52,9 @@ inline Message Warning(std::vector<Phrase> lines) {
 }
 inline Message Warning(Phrase line) {
     return Warning(std::vector<Phrase>{std::move(line)});
+}
+inline Message Warning(MessageCode code) {
+    return Warning(Phrase{code, {}});
 }
 
 // A mark drawn over the canvas that is not part of the model; the next redraw removes it.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace vost {
 
@@ -168,21 +169,23 @@ Phrase ReplaceFailureLine(const std::string& path, const ReplaceResult& result) 
     return Phrase{code, {path, ReplaceFailureReason(result)}};
 }
 
-Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path) {
+Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path,
+                            const std::string& reason) {
+    const std::vector<std::string> values{path, reason.empty() ? "" : " (" + reason + ")"};
     switch (failure) {
         case ReplaceFailure::NotAFile:
-            return Phrase{MessageCode::ReplaceNotRegular, {path}};
+            return Phrase{MessageCode::ReplaceNotRegular, values};
         case ReplaceFailure::LinkLoop:
-            return Phrase{MessageCode::ReplaceLinkLoop, {path}};
+            return Phrase{MessageCode::ReplaceLinkLoop, values};
         case ReplaceFailure::WriteProtected:
-            return Phrase{MessageCode::ReplaceWriteProtected, {path}};
+            return Phrase{MessageCode::ReplaceWriteProtected, values};
         case ReplaceFailure::CannotCreate:
-            return Phrase{MessageCode::ReplaceCannotCreate, {path}};
+            return Phrase{MessageCode::ReplaceCannotCreate, values};
         case ReplaceFailure::NotWritten:
         case ReplaceFailure::LeftIncomplete:
             break;
     }
-    return Phrase{MessageCode::ReplaceFailed, {path}};
+    return Phrase{MessageCode::ReplaceFailed, values};
 }
 
 std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path) {

@@ -43,9 +43,11 @@ std::string ReplaceFailureReason(const ReplaceResult& result);
 // "cannot write PATH: REASON", and for a failed write in place what is left of the file.
 Phrase ReplaceFailureLine(const std::string& path, const ReplaceResult& result);
 
-// The line that tells why `path` was not written; the caller says what a LeftIncomplete
-// file means for it (this gives the line of NotWritten for it).
-Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path);
+// The line that tells why `path` was not written, with the system's reason in parentheses
+// when one is given; the caller says what a LeftIncomplete file means for it (this gives the
+// line of NotWritten for it).
+Phrase ReplaceFailurePhrase(ReplaceFailure failure, const std::string& path,
+                            const std::string& reason = {});
 // The same in Japanese.
 std::string ReplaceFailureText(ReplaceFailure failure, const std::string& path);
 

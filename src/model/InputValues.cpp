@@ -9,7 +9,7 @@ namespace vost {
 namespace {
 
 // The index of the first value that is not finite.
-std::optional<InputRefusal> FirstNotFinite(std::initializer_list<double> values, const char* text) {
+std::optional<InputRefusal> FirstNotFinite(std::initializer_list<double> values, MessageCode text) {
     int index = 0;
     for (const double value : values) {
         if (!std::isfinite(value)) {

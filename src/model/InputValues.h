@@ -10,15 +10,11 @@
 namespace vost {
 
 // The tools that act on the domain need one first.
-inline constexpr const char* kDomainFirst = "\n設計領域をはじめに入力してください。";
-inline constexpr const char* kBadWidth =
-    "表示領域の幅が正しくありません。\n0より大きい数値をmm単位で入力してください。";
-inline constexpr const char* kBadElementSize =
-    "要素サイズが正しくありません。\n0より大きい数値をmm単位で入力してください。";
-inline constexpr const char* kMaterialNotFinite =
-    "材料定数の値が大きすぎて扱えません。\n有限の数値を入力してください。";
-inline constexpr const char* kLoadNotFinite =
-    "荷重成分の値が大きすぎて扱えません。\n有限の数値を入力してください。";
+inline constexpr MessageCode kDomainFirst = MessageCode::DomainFirst;
+inline constexpr MessageCode kBadWidth = MessageCode::InputBadWidth;
+inline constexpr MessageCode kBadElementSize = MessageCode::InputBadElementSize;
+inline constexpr MessageCode kMaterialNotFinite = MessageCode::InputMaterialNotFinite;
+inline constexpr MessageCode kLoadNotFinite = MessageCode::InputLoadNotFinite;
 
 // Which of the given values was refused (0 for the first argument after the model) and why.
 struct InputRefusal {

@@ -48,10 +48,10 @@ bool ReadDataLine(std::string_view line, double (&fields)[4]) {
     return std::abs(fields[0]) <= 32767 && std::trunc(fields[0]) == fields[0];
 }
 
-HistoryReadResult Refused(std::size_t line, const std::string& why) {
+HistoryReadResult Refused(std::size_t line, Phrase why) {
     HistoryReadResult result;
-    result.failure =
-        Warning("履歴ファイルの" + std::to_string(line) + "行目が読めません。\n" + why);
+    result.failure = Warning(
+        {Phrase{MessageCode::HistoryLineUnreadable, {std::to_string(line)}}, std::move(why)});
     return result;
 }
 
@@ -73,13 +73,13 @@ HistoryReadResult ParseHistoryText(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     if (!std::getline(in, line)) {
-        return Refused(1, "空のファイルです。");
+        return Refused(1, Phrase{MessageCode::HistoryEmptyFile, {}});
     }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
     if (line != kHistoryHeader) {
-        return Refused(1, std::string("見出しが \"") + kHistoryHeader + "\" ではありません。");
+        return Refused(1, Phrase{MessageCode::HistoryBadHeader, {kHistoryHeader}});
     }
     HistoryReadResult result;
     for (std::size_t number = 2; std::getline(in, line); ++number) {
@@ -91,8 +91,7 @@ HistoryReadResult ParseHistoryText(const std::string& text) {
         }
         double f[4];
         if (!ReadDataLine(line, f)) {
-            return Refused(number,
-                           "\"" + line + "\" は「ステップ,最大,平均,最小」の形ではありません。");
+            return Refused(number, Phrase{MessageCode::HistoryBadLine, {line}});
         }
         ConvergencePoint p;
         p.max = f[1];
@@ -114,7 +113,7 @@ HistoryReadResult ReadHistoryFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         HistoryReadResult result;
-        result.failure = Warning("履歴ファイルを開けません。\n" + path);
+        result.failure = Warning(Phrase{MessageCode::HistoryCannotOpen, {path}});
         return result;
     }
     std::ostringstream text;

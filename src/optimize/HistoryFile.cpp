@@ -6,8 +6,8 @@ namespace vost {
 
 namespace {
 
-Message HistoryFailure(const std::string& what, const std::filesystem::path& path) {
-    return Warning(what + "\n" + path.string() + "\n履歴の記録を中止します。");
+Message HistoryFailure(MessageCode what, const std::filesystem::path& path) {
+    return Warning(Phrase{what, {path.string()}});
 }
 
 }  // namespace
@@ -27,14 +27,14 @@ std::optional<Message> HistoryFile::OpenFile(const std::filesystem::path& file) 
     // Binary, so that the line ends are CR LF on every platform.
     file_ = std::fopen(file.string().c_str(), "wb");
     if (file_ == nullptr) {
-        return Warning("履歴ファイルを作成できません。\n" + file.string());
+        return Warning(Phrase{MessageCode::HistoryCannotCreate, {file.string()}});
     }
     return Put(kHistoryHeader);
 }
 
 std::optional<Message> HistoryFile::WriteLine(Integer step, Double max, Double avg, Double min) {
     if (file_ == nullptr) {
-        return HistoryFailure("履歴ファイルが開いていません。", path_);
+        return HistoryFailure(MessageCode::HistoryNotOpen, path_);
     }
     return Put(HistoryLine(step, max, avg, min));
 }
@@ -45,7 +45,7 @@ std::optional<Message> HistoryFile::Put(const std::string& line) {
                     std::fflush(file_) == 0;
     if (!ok) {
         Close();
-        return HistoryFailure("履歴ファイルに書き込めません。", path_);
+        return HistoryFailure(MessageCode::HistoryCannotWrite, path_);
     }
     return std::nullopt;
 }
@@ -65,7 +65,7 @@ std::optional<Message> StartRecording(ModelState& model, HistoryFile& history,
 std::optional<Message> StartRecordingFile(ModelState& model, HistoryFile& history,
                                           const std::filesystem::path& file) {
     if (model.historyOn != kFalse) {
-        return Warning("すでに履歴を記録しています。");
+        return Warning(MessageCode::HistoryAlreadyRecording);
     }
     if (auto failure = history.OpenFile(file)) {
         return failure;

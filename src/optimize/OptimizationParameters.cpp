@@ -26,18 +26,17 @@ ControllerInput CheckControllerValues(double stress, double epsilon, double lamb
     ControllerInput input;
     const auto stressValue = ToSingle(stress);
     if (!stressValue) {
-        input.refusal = Warning("目標応力の値が大きすぎます。\n有限の数値を入力してください。");
+        input.refusal = Warning(MessageCode::TargetStressTooLarge);
         return input;
     }
     const auto epsilonValue = ToInteger(epsilon);
     if (!epsilonValue) {
-        input.refusal =
-            Warning("しきい値 Epsilon は -32768 から 32767 までの整数で入力してください。");
+        input.refusal = Warning(MessageCode::EpsilonRange);
         return input;
     }
     const auto lambdaValue = ToSingle(lambda);
     if (!lambdaValue) {
-        input.refusal = Warning("忘却係数 Lambda は 0 より大きく 1 以下の値で入力してください。");
+        input.refusal = Warning(MessageCode::LambdaInput);
         return input;
     }
     if (auto refusal = CheckLambda(*lambdaValue)) {

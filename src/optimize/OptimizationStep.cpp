@@ -98,9 +98,7 @@ StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history, Analysi
         return outcome;
     }
     if (model.stepCount >= kIntegerMax) {
-        outcome.refusal = Warning(
-            "最適化のステップ数が上限の32767に達しました。\n"
-            "続けるには解析 (FEA) をやり直してください。");
+        outcome.refusal = Warning(MessageCode::StepLimitReached);
         return outcome;
     }
     outcome.step = model.stepCount;
@@ -109,7 +107,8 @@ StepOutcome RunOptimizationStep(ModelState& model, HistoryFile& history, Analysi
         UpdatePotential(model);
         ActivateNodes(model);
     } catch (const IndexError&) {
-        outcome.refusal = Warning("モデルの配列が壊れています。\n" + std::string(kReviewModel));
+        outcome.refusal = Warning(
+            {Phrase{MessageCode::ModelArraysDamaged, {}}, Phrase{MessageCode::ReviewModel, {}}});
         return outcome;
     }
     outcome.changedCells = ChangedCells(start.states, model.cellState);

@@ -51,8 +51,7 @@ std::optional<Message> CheckLambda(Single lambda) {
     if (std::isfinite(lambda) && lambda > 0.0F && lambda <= 1.0F) {
         return std::nullopt;
     }
-    return Warning("忘却係数 Lambda は 0 より大きく 1 以下の値にしてください (現在の値: " +
-                   FormatSingle(lambda) + ")。\n最適化パラメータを見直してください。");
+    return Warning(Phrase{MessageCode::LambdaRange, {FormatSingle(lambda)}});
 }
 
 void ResetPotentials(ModelState& m) {

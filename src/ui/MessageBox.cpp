@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <utility>
 
+#include "ui/WindowLanguage.h"
+
 namespace vost {
 
 namespace {
@@ -22,8 +24,8 @@ void ShowMessage(QWidget* parent, const Message& message) {
         Hook()(parent, message);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(message.title),
-                    QString::fromStdString(message.text), QMessageBox::Ok, parent);
+    const auto [title, text] = ShownWords(message);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -45,8 +47,8 @@ QuestionHook& Question() {
 SaveChoice AskToSave(QWidget* parent, const Message& question) {
     if (Question())
         return Question()(parent, question);
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(question.title),
-                    QString::fromStdString(question.text), QMessageBox::NoButton, parent);
+    const auto [title, text] = ShownWords(question);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
     QPushButton* save = box.addButton(QStringLiteral("保存する"), QMessageBox::AcceptRole);
     QPushButton* discard =
         box.addButton(QStringLiteral("保存しない"), QMessageBox::DestructiveRole);
@@ -78,8 +80,8 @@ ReplaceHook& Replace() {
 bool AskToReplace(QWidget* parent, const Message& question) {
     if (Replace())
         return Replace()(parent, question);
-    QMessageBox box(QMessageBox::Warning, QString::fromStdString(question.title),
-                    QString::fromStdString(question.text), QMessageBox::NoButton, parent);
+    const auto [title, text] = ShownWords(question);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::NoButton, parent);
     QPushButton* replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
     replace->setObjectName(QStringLiteral("cmdReplaceFile"));

@@ -32,6 +32,7 @@
 #include "ui/frmShape.h"
 #include "ui/frmWidth.h"
 #include "view/ContourMaps.h"
+#include "view/FitView.h"
 #include "view/ModelDrawing.h"
 #include "view/ReadOuts.h"
 
@@ -153,6 +154,7 @@ void frmMain::BuildMenus() {
     mnuValueIndicator_ = item(mnuGraphicArea_, "mnuValueIndicator", QStringLiteral("Values"));
     separator(mnuGraphicArea_, "separater5");
     mnuClear_ = item(mnuGraphicArea_, "mnuClear", QStringLiteral("Clear Model"));
+    mnuFit_ = item(mnuGraphicArea_, "mnuFit", QStringLiteral("Fit"));
 
     mnuShape_ = command("mnuShape", QStringLiteral("Shape"));
 
@@ -171,6 +173,7 @@ void frmMain::BuildMenus() {
     connect(mnuWidth_, &QAction::triggered, this, &frmMain::mnuWidth_Click);
     connect(mnuMoveOrigin_, &QAction::triggered, this, &frmMain::mnuMoveOrigin_Click);
     connect(mnuClear_, &QAction::triggered, this, &frmMain::mnuClear_Click);
+    connect(mnuFit_, &QAction::triggered, this, &frmMain::mnuFit_Click);
     connect(mnuShape_, &QAction::triggered, this, &frmMain::mnuShape_Click);
     connect(mnuMaterial_, &QAction::triggered, this, &frmMain::mnuMaterial_Click);
     connect(mnuFreedom_, &QAction::triggered, this, &frmMain::mnuFreedom_Click);
@@ -398,6 +401,19 @@ void frmMain::mnuWidth_Click() {
 
 void frmMain::mnuMoveOrigin_Click() {
     model_.mouseMode = mode::kMoveOrigin;
+}
+
+// The whole design domain in sight; like Move Origin a change of the view only.
+void frmMain::mnuFit_Click() {
+    const auto fitted = FitDomain(model_, layout_.canvasWidth, layout_.canvasHeight);
+    if (!fitted)
+        return;
+    model_.areaWidth = fitted->areaWidth;
+    model_.originRatioX = fitted->originRatioX;
+    model_.originRatioY = fitted->originRatioY;
+    SetStatusText(WidthStatusText(model_));
+    RefreshView();
+    DrawCanvas();
 }
 
 void frmMain::mnuClear_Click() {

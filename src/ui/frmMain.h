@@ -87,6 +87,7 @@ class frmMain : public QMainWindow {
     void mnuExit_Click();
     void mnuWidth_Click();
     void mnuMoveOrigin_Click();
+    void mnuFit_Click();  // appended to the Graphic menu
     void mnuClear_Click();
     void mnuShape_Click();
     void mnuMaterial_Click();
@@ -231,6 +232,7 @@ class frmMain : public QMainWindow {
     QAction* mnuImageIndicator_ = nullptr;
     QAction* mnuValueIndicator_ = nullptr;
     QAction* mnuClear_ = nullptr;
+    QAction* mnuFit_ = nullptr;
     QAction* mnuShape_ = nullptr;
     QMenu* mnuAnalysis_ = nullptr;
     QAction* mnuMaterial_ = nullptr;

@@ -7,8 +7,8 @@
 // Columns start one x unit wide at the first point; when the points pass the last column,
 // neighbours are merged in pairs and the width doubles. So between `columns` and
 // 2 * `columns` columns cover the span of the points, adding a point costs O(1) amortised,
-// and Points() costs O(columns) however many points were added. As long as the points are
-// whole x values spread over no more than 2 * `columns` units, every point stays.
+// and Points() costs O(columns) however many points were added. A line with one point per
+// whole x over no more than 2 * `columns` units keeps every point.
 #include <cstddef>
 #include <vector>
 
@@ -24,8 +24,8 @@ class ColumnThinning {
     // At least `columns` columns (one per pixel of the chart's width) cover the points.
     explicit ColumnThinning(std::size_t columns);
 
-    // x must not go below that of the first point by more than it was added (points of one
-    // run come in the order of their steps); an earlier x is put in the first column.
+    // Points come in the order of x (the steps of one run); one before the first point is
+    // counted in the first column, one without a finite x is left out.
     void Add(ChartPoint point);
     void Clear();
 

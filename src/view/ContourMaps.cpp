@@ -24,7 +24,7 @@ std::array<Single, 16> LevelsWithLabels(DrawingSurface& colorBar, double max, do
     const auto levels = LevelValues(max, min);
     for (const Single level : levels) {
         if (!std::isfinite(level)) {
-            throw DrawFailure("値の範囲が単精度で表せません。");
+            throw DrawFailure(MessageCode::DrawRangeBeyondSingle);
         }
     }
     for (int k = 1; k <= 15; ++k) {
@@ -40,7 +40,7 @@ void DrawValueCell(const ModelState& m, DrawingSurface& canvas,
                    const std::array<Single, 16>& levels, int r, int c, double value) {
     const int k = ColorIndex(levels, value);
     if (k == 0) {
-        throw DrawFailure("セルの値が数ではありません。");
+        throw DrawFailure(MessageCode::DrawCellValueNotANumber);
     }
     const Rgb color = TableColor(k);
     canvas.SetForeColor(color);
@@ -93,7 +93,7 @@ std::optional<Message> DrawStressMap(const ModelState& m, DrawingSurface& canvas
                                      const Array2<Double>& stress) {
     try {
         if (!std::isfinite(max) || !std::isfinite(min)) {
-            throw DrawFailure("応力の最大値または最小値が有限の値ではありません。");
+            throw DrawFailure(MessageCode::DrawStressRangeNotFinite);
         }
         canvas.SetBackColor(PaletteColor(15));
         DrawColorBar(colorBar, "stress(MPa)");
@@ -131,7 +131,7 @@ std::optional<Message> DrawNeuronMap(const ModelState& m, DrawingSurface& canvas
             }
         }
         if (!std::isfinite(pMax) || !std::isfinite(pMin)) {
-            throw DrawFailure("ポテンシャルの値が有限ではありません。");
+            throw DrawFailure(MessageCode::DrawPotentialNotFinite);
         }
         canvas.SetBackColor(PaletteColor(15));
         DrawColorBar(colorBar, "Potential");

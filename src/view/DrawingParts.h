@@ -10,10 +10,15 @@
 
 namespace vost::drawing {
 
-// A drawing failure whose what() is already the Japanese description for the user.
+// A drawing failure: its code says what could not be drawn; what() gives the Japanese words.
 class DrawFailure : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit DrawFailure(MessageCode code)
+        : std::runtime_error(Render(Phrase{code, {}}, Language::Japanese)), code_(code) {}
+    MessageCode code() const { return code_; }
+
+  private:
+    MessageCode code_;
 };
 
 // Title "描画中"; the failure's description, a line break, "モデルを再検討してください。".

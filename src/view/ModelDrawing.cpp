@@ -17,13 +17,14 @@ namespace drawing {
 
 Message FailureMessage(const std::exception& failure) {
     const auto* own = dynamic_cast<const DrawFailure*>(&failure);
-    const std::string description = own != nullptr ? own->what() : FailureDescription(failure);
-    return Message{kDrawingTitle, description + "\n" + kReviewModel};
+    return Message{MessageCode::TitleDrawing,
+                   {own != nullptr ? Phrase{own->code(), {}} : FailurePhrase(failure),
+                    Phrase{MessageCode::ReviewModel, {}}}};
 }
 
 Single Coordinate(double value) {
     if (!std::isfinite(value) || std::abs(value) > std::numeric_limits<Single>::max()) {
-        throw DrawFailure("座標が有限の値ではありません。");
+        throw DrawFailure(MessageCode::DrawNonFiniteCoordinate);
     }
     return static_cast<Single>(value);
 }
@@ -47,7 +48,7 @@ namespace {
 
 Single Sign(double value) {
     if (std::isnan(value)) {
-        throw DrawFailure("荷重の値が有限ではありません。");
+        throw DrawFailure(MessageCode::DrawNonFiniteLoad);
     }
     return value > 0 ? 1.0F : (value < 0 ? -1.0F : 0.0F);
 }
@@ -107,10 +108,10 @@ void CheckView(const ModelState& m) {
     const double w = RoundHalfEven(m.areaWidth);
     const double h = RoundHalfEven(m.areaHeight);
     if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0) {
-        throw DrawFailure("表示範囲の幅または高さが正の値ではありません。");
+        throw DrawFailure(MessageCode::DrawViewNotPositive);
     }
     if (!std::isfinite(m.originX) || !std::isfinite(m.originY)) {
-        throw DrawFailure("表示範囲の原点が有限の値ではありません。");
+        throw DrawFailure(MessageCode::DrawOriginNotFinite);
     }
 }
 
@@ -200,7 +201,7 @@ void drawSymbolFy(const ModelState& m, DrawingSurface& canvas, Single x, Single 
 void drawGrid(const ModelState& m, DrawingSurface& canvas) {
     CheckView(m);
     if (!std::isfinite(m.elementSize) || !(m.elementSize > 0)) {
-        throw DrawFailure("要素サイズが正の値ではありません。");
+        throw DrawFailure(MessageCode::DrawElementSizeNotPositive);
     }
     const Single w = static_cast<Single>(RoundHalfEven(m.areaWidth));
     const Single h = static_cast<Single>(RoundHalfEven(m.areaHeight));

@@ -8,6 +8,7 @@
 #include "model/Feedback.h"
 #include "model/MessageCatalog.h"
 #include "model/MessageLanguage.h"
+#include "model/ModelFile.h"
 
 namespace vost {
 namespace {
@@ -105,6 +106,12 @@ TEST(Message, CodedMessagesGiveTheirWordsInBothLanguagesAndTheirCode) {
     EXPECT_EQ(verbatim.Text(Language::English), "そのまま");
     EXPECT_EQ(verbatim.Title(Language::English), "警告");
     EXPECT_EQ(verbatim.Code(), "verbatim");
+}
+
+TEST(MessageCatalog, TheTitleConstantsAreTheCatalogsWords) {
+    EXPECT_EQ(Template(MessageCode::TitleWarning, Language::Japanese), kWarningTitle);
+    EXPECT_EQ(Template(MessageCode::TitleModelFile, Language::Japanese), kModelFileTitle);
+    EXPECT_EQ(Template(MessageCode::ReviewModel, Language::Japanese), kReviewModel);
 }
 
 struct LocaleCase {

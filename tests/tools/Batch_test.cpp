@@ -79,12 +79,15 @@ class BatchTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     // `limit`: a shell's file size limit (ulimit -f, in blocks) for the run.
-    RunResult Batch(const std::vector<std::string>& args, const std::string& limit = {}) const {
+    // `locale`: the locale variables of the run (English unless a test asks otherwise).
+    RunResult Batch(const std::vector<std::string>& args, const std::string& limit = {},
+                    const std::string& locale = "LANG=C") const {
         // As from cron or a container: no runtime folder for Qt, no platform chosen.
         // In the test's folder, so that a relative model name is found there.
         std::string command = "cd '" + dir_.string() + "' && ";
         command += limit.empty() ? std::string() : "ulimit -f " + limit + "; ";
-        command += std::string("env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM '") + VOST_BATCH + "'";
+        command += "env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM -u LC_ALL -u LC_MESSAGES -u LANG " +
+                   locale + " '" + VOST_BATCH + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }
@@ -348,10 +351,10 @@ TEST_F(BatchTest, FailedStepWritesTheLastCompletedResults) {
 INSTANTIATE_TEST_SUITE_P(
     Batch, AnalysisFailureTest,
     ::testing::Values(
-        FailureCase{"NoLoad", "no-load.model", "step 0", "荷重", 0, nullptr},
+        FailureCase{"NoLoad", "no-load.model", "step 0", "no load", 0, nullptr},
         FailureCase{"LambdaZero", "lambda-zero.model", "refused", "Lambda", 0, nullptr},
         FailureCase{"EveryCellRemovedInTheFirstStep", "collapsing.model", "optimisation step 0",
-                    "解析できません", 1, "the analysis (step 0)"}),
+                    "Cannot analyse", 1, "the analysis (step 0)"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Exit 2 before any work: arguments, a model file that cannot be read, or an output that
@@ -394,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoArguments", {}, "no model file given (see vost-batch --help)"},
         UsageCase{"UnknownOption", {"@", "--fast"}, "unknown option --fast (see"},
-        UsageCase{"UnknownSingleDashOption", {"@", "-fast"}, "unknown option --fast (see"},
+        UsageCase{"UnknownSingleDashOption", {"@", "-fast"}, "unknown option -fast (see"},
         UsageCase{"TwoModels", {"@", "@"}, "only one model file"},
         UsageCase{"StepsNotANumber", {"@", "--steps", "ten"}, "--steps"},
         UsageCase{"NegativeSteps", {"@", "--steps", "-1"}, "--steps"},
@@ -419,9 +422,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"EveryWithoutSeries", {"@", "--every", "2"}, "--every goes with --vtu-series"},
         UsageCase{"VtuAsciiWithoutVtu", {"@", "--vtu-ascii"}, "--vtu-ascii goes with --vtu"},
         UsageCase{"EveryZero", {"@", "--vtu-series", "%s", "--every", "0"}, "1..32767"},
-        UsageCase{"MissingModel", {"%none.model"}, "ファイルがありません"},
-        UsageCase{"ModelIsADirectory", {"%"}, "ファイルではありません"},
-        UsageCase{"DamagedModel", {VOST_TEST_DATA "/damaged.model"}, "第5レコード"},
+        UsageCase{"MissingModel", {"%none.model"}, "does not exist"},
+        UsageCase{"ModelIsADirectory", {"%"}, "not a file"},
+        UsageCase{"DamagedModel", {VOST_TEST_DATA "/damaged.model"}, "Record 5"},
+        UsageCase{"UnknownLanguage", {"@", "--lang", "fr"}, "--lang is ja or en, not 'fr'"},
         UsageCase{"TwoOutputsOneFile",
                   {"@", "--nodes", "%t.csv", "--cells", "%./t.csv"},
                   "--nodes and --cells name the same file"},
@@ -489,6 +493,40 @@ INSTANTIATE_TEST_SUITE_P(
         ModelClashCase{"Svg", {"--svg", "@"}}, ModelClashCase{"SvgThroughALink", {"--svg", "$"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The core's messages follow the locale as POSIX orders its variables, and --lang overrides it.
+TEST_F(BatchTest, MessagesFollowTheLocaleAndLangOverridesIt) {
+    struct Case {
+        const char* locale;
+        const char* lang;  // --lang, or nullptr
+        bool japanese;
+    };
+    const Case cases[] = {
+        {"LANG=C", nullptr, false},
+        {"LANG=ja_JP.UTF-8", nullptr, true},
+        {"LANG=ja_JP.UTF-8 LC_MESSAGES=en_US.UTF-8", nullptr, false},
+        {"LANG=C LC_MESSAGES=ja_JP.UTF-8", nullptr, true},
+        {"LC_ALL=C LC_MESSAGES=ja_JP.UTF-8 LANG=ja_JP.UTF-8", nullptr, false},
+        {"LANG=C", "ja", true},
+        {"LC_ALL=ja_JP.UTF-8", "en", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{Data("no-load.model")};
+        if (c.lang != nullptr) {
+            args.insert(args.end(), {"--lang", c.lang});
+        }
+        const RunResult run = Batch(args, {}, c.locale);
+        ASSERT_EQ(run.status, 1) << run.err;
+        const bool japanese =
+            run.err.find("解析できません。拘束されていない節点方向に荷重がありません。") !=
+            std::string::npos;
+        const bool english =
+            run.err.find("Cannot analyse: there is no load on a free node direction.") !=
+            std::string::npos;
+        EXPECT_EQ(japanese, c.japanese) << c.locale << "\n" << run.err;
+        EXPECT_EQ(english, !c.japanese) << c.locale << "\n" << run.err;
+    }
+}
+
 TEST_F(BatchTest, SaveMayWriteOverTheModel) {
     const std::string model = Path("m.model");
     fs::copy_file(Example("cantilever.model"), model);
@@ -521,6 +559,8 @@ TEST_P(WriteFailureTest, KeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(Path(GetParam().file)), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ファイルを選んでください"), std::string::npos)  // the window's advice
+        << run.err;
     EXPECT_EQ(Slurp(Path(GetParam().file)), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
         << "the old file and the run's two logs, no temporary file";

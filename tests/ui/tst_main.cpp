@@ -10,6 +10,7 @@
 #include "model/NumberText.h"
 #include "ui/FittedLabel.h"
 #include "ui/LayoutUnits.h"
+#include "ui/frmWidth.h"
 
 using namespace vost;
 using vost::testing::CapturedWindowFixture;
@@ -57,6 +58,7 @@ class TestMain : public QObject, public CapturedWindowFixture {
     void clearModelEmptiesCanvasAndDisablesResults();
     void copyImagePutsCanvasOnClipboard();
     void moveOriginSurvivesResize();
+    void fitShowsTheWholeDomain();
     void minimisedWindowShowsPost();
 };
 
@@ -82,7 +84,7 @@ void TestMain::startsWithTitleMenusAndStatus() {
     QCOMPARE(Entries(w.findChild<QMenu*>("mnuGraphicArea")->actions()),
              QStringList({"mnuWidth=Width and Mesh Density", "mnuMoveOrigin=Move Origin",
                           "separater3=-", "mnuImageIndicator=Graphics", "mnuValueIndicator=Values",
-                          "separater5=-", "mnuClear=Clear Model"}));
+                          "separater5=-", "mnuClear=Clear Model", "mnuFit=Fit"}));
     QCOMPARE(
         Entries(w.findChild<QMenu*>("mnuAnalysis")->actions()),
         QStringList({"mnuMaterial=Design Property", "mnuFreedom=Freedom Conditions",
@@ -453,6 +455,30 @@ void TestMain::copyImagePutsCanvasOnClipboard() {
     driver->action("mnuImageCopy")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->image().pixelColor(driver->CanvasPixel(450, 250)),
              kDesignFill);
+}
+
+// After the origin was moved away, Fit brings the whole domain back into sight, centred; the
+// analysis is kept, as for any change of the view alone.
+void TestMain::fitShowsTheWholeDomain() {
+    driver->BuildCantilever();  // the domain 0..800 x 0..400
+    driver->action("mnuStressAnalysis")->trigger();
+    ModelState& m = driver->model();
+    driver->action("mnuMoveOrigin")->trigger();
+    // The origin to the upper right corner of the canvas: the domain lies outside it.
+    const QSize canvas = driver->window->picCanvas()->size();
+    const ModelPoint corner = driver->window->picCanvas()->ToModel(QPointF(canvas.width(), 0));
+    driver->Click(corner.x - 5, corner.y - 5);
+    QVERIFY(m.originX < 400 && m.originY < 200);  // at most a corner of the domain in sight
+    driver->action("mnuFit")->trigger();
+    const double left = m.originX - m.areaWidth, right = m.originX;
+    const double bottom = m.originY - m.areaHeight, top = m.originY;
+    QVERIFY(left < 0 && right > 800 && bottom < 0 && top > 400);
+    QVERIFY(std::abs((left + right) / 2 - 400) < 1);
+    QVERIFY(std::abs((bottom + top) / 2 - 200) < 1);
+    QVERIFY(right - left < 800 * 1.2 || top - bottom < 400 * 1.2);  // no wider than needed
+    QCOMPARE(driver->window->StatusText(), WidthStatusText(m));
+    QVERIFY(driver->window->analysisReuse().holds());
+    QVERIFY(driver->action("mnuOptimization")->isEnabled());
 }
 
 void TestMain::moveOriginSurvivesResize() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MainWindowDriver.h"
+#include "ui/WindowLanguage.h"
 
 using vost::Message;
 using vost::testing::CapturedWindowFixture;
@@ -226,6 +227,24 @@ class TestMessages : public QObject, public CapturedWindowFixture {
             kFileFailure +
                 "第10レコード (10行目): 節点 2 の座標 1e308 は表示できる範囲を超えています。");
         QCOMPARE(driver->model().nodeCount, vost::Integer{0});  // nothing of the file taken
+    }
+
+    // Japanese as the window always spoke; English once chosen (vost --lang en), and kept.
+    void messagesShowInTheLanguageKeptInTheSettings() {
+        UseFileDialog("mnuOpen", "cmdOpen", QStringLiteral("nothere.model"));
+        QCOMPARE(capture->messages.size(), std::size_t{1});
+        const vost::Message shown = capture->messages[0];
+        QCOMPARE(vost::WindowLanguage(), vost::Language::Japanese);
+        QCOMPARE(vost::ShownWords(shown).first, QStringLiteral("データ読込"));
+        vost::KeepWindowLanguage(vost::Language::English);
+        QCOMPARE(vost::WindowLanguage(), vost::Language::English);
+        const auto [title, text] = vost::ShownWords(shown);
+        QCOMPARE(title, QStringLiteral("Model file"));
+        QCOMPARE(text, QStringLiteral("An error occurred with the file.\nPlease choose a file.\n"
+                                      "The file does not exist: ") +
+                           dir.filePath("nothere.model"));
+        vost::KeepWindowLanguage(vost::Language::Japanese);
+        QCOMPARE(vost::ShownWords(shown).second, QString::fromStdString(shown.text));
     }
 };
 

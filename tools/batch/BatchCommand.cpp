@@ -21,11 +21,6 @@ namespace vost::batch {
 
 namespace {
 
-// The language of the lines vost-batch writes itself, and of the messages of the core that
-// it passes on (in the words the window shows).
-constexpr Language kLanguage = Language::English;
-constexpr Language kCoreLanguage = Language::Japanese;
-
 std::string Yes(bool b) {
     return b ? "yes" : "no";
 }
@@ -89,12 +84,13 @@ std::string WithoutFileDialogAdvice(const Message& message, Language language) {
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              bool progress) {
+    const Language language = ChosenLanguage(args);
     Options o;
     try {
         o = ParseOptions(args);
     } catch (const UsageError& e) {
         err << "vost-batch: "
-            << Render({MessageCode::ArgumentSeeHelp, {Render(e.reason, kLanguage)}}, kLanguage)
+            << Render({MessageCode::ArgumentSeeHelp, {Render(e.reason, language)}}, language)
             << "\n";
         return kExitUsage;
     }
@@ -103,14 +99,14 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitSuccess;
     }
     if (auto refusal = CheckDestinations(o)) {
-        err << "vost-batch: " << Render(*refusal, kLanguage) << "\n";
+        err << "vost-batch: " << Render(*refusal, language) << "\n";
         return kExitUsage;
     }
 
     ModelState m;
     if (auto failure = ReadModelFile(m, o.model)) {
         err << "vost-batch: cannot read the model file " << o.model << "\n"
-            << WithoutFileDialogAdvice(*failure, kCoreLanguage) << "\n";
+            << WithoutFileDialogAdvice(*failure, language) << "\n";
         return kExitUsage;
     }
     AnalysisReuse reuse;
@@ -119,7 +115,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!command.completed()) {
         err << (command.refusal ? "vost-batch: the analysis (step 0) was refused\n"
                                 : "vost-batch: the analysis (step 0) could not be completed\n")
-            << command.message()->text << "\n";
+            << command.message()->Text(language) << "\n";
         return kExitAnalysisFailed;
     }
     out << ResultLine(m, m.stepCount, command.analysis) << "\n" << std::flush;
@@ -128,7 +124,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!o.history.empty()) {
         if (auto failure = StartRecordingFile(m, history, o.history)) {
             err << "vost-batch: cannot write the history " << o.history << "\n"
-                << failure->text << "\n";
+                << failure->Text(language) << "\n";
             return kExitUsage;
         }
     }
@@ -151,7 +147,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
         if (failure) {
             err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
-                << failure->text << "\n";
+                << failure->Text(language) << "\n";
             return kExitUsage;
         }
     }
@@ -167,7 +163,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << ResultLine(m, step.step, step.analysis) << "\n" << std::flush;
         if (step.historyFailure) {
             err << "vost-batch: cannot write the history " << o.history << "\n"
-                << step.historyFailure->text << "\n";
+                << step.historyFailure->Text(language) << "\n";
             outputFailed = true;
             return false;
         }
@@ -176,7 +172,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (series && done % every == 0) {
             if (auto failure = series->Add(m, done)) {
                 err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
-                    << failure->text << "\n";
+                    << failure->Text(language) << "\n";
                 outputFailed = true;
                 return false;
             }
@@ -196,19 +192,19 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     bar.Hide();
     if (stepFailed) {
         err << "vost-batch: optimisation step " << number << " could not be completed\n"
-            << run.failedStep->message()->text << "\n";
+            << run.failedStep->message()->Text(language) << "\n";
         before->Restore(m);
     }
     // The series ends with the last step, wherever the run stopped.
     if (series && run.stepsRun % every != 0) {
         if (auto failure = series->Add(m, run.stepsRun)) {
             err << "vost-batch: cannot write the series in " << o.vtuSeries << "\n"
-                << failure->text << "\n";
+                << failure->Text(language) << "\n";
             return kExitUsage;
         }
     }
     for (const std::string& file : series ? series->notRemoved() : std::vector<std::string>{}) {
-        err << "vost-batch: " << Render({MessageCode::SeriesCannotRemove, {file}}, kLanguage)
+        err << "vost-batch: " << Render({MessageCode::SeriesCannotRemove, {file}}, language)
             << "\n";
     }
     if (!stepFailed && (run.stepsRun > 0 || o.untilStable)) {
@@ -216,9 +212,9 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     history.Close();
     if (stepFailed) {
-        err << "vost-batch: " << Render(LastCompleted(run.stepsRun), kLanguage) << "\n";
+        err << "vost-batch: " << Render(LastCompleted(run.stepsRun), language) << "\n";
     }
-    if (auto failure = WriteResults(m, o, chart, kLanguage)) {
+    if (auto failure = WriteResults(m, o, chart, language)) {
         err << "vost-batch: " << *failure << "\n";
         return kExitUsage;
     }

@@ -8,6 +8,7 @@
 
 #include "BatchPlot.h"
 #include "image/ImageFile.h"
+#include "model/MessageLanguage.h"
 #include "model/Types.h"
 #include "vost/Version.h"
 
@@ -33,8 +34,8 @@ constexpr std::array<FileOption, 10> kFileOptions{{{"history", &Options::history
                                                    {"svg", &Options::svg}}};
 
 // Options that take a value other than a file name.
-constexpr std::array<const char*, 5> kValueOptions{"steps", "until-stable", "every", "map",
-                                                   "vtu-series"};
+constexpr std::array<const char*, 6> kValueOptions{"steps", "until-stable", "every",
+                                                   "map",   "vtu-series",   "lang"};
 
 std::string Dashed(const QString& name) {
     return (name.size() == 1 ? "-" : "--") + name.toStdString();
@@ -164,14 +165,27 @@ void ReadValues(const QCommandLineParser& parser, Options& o) {
         o.potentialMap = map == "potential";
     }
     o.reuse = !parser.isSet(QStringLiteral("no-reuse"));
+    if (parser.isSet(QStringLiteral("lang"))) {
+        const std::string name = parser.value(QStringLiteral("lang")).toStdString();
+        o.language = ParseLanguage(name);
+        if (!o.language) {
+            throw UsageError{{MessageCode::ArgumentLanguage, {name}}};
+        }
+    }
     o.vtuAscii = parser.isSet(QStringLiteral("vtu-ascii"));
 }
 
 // The first unknown option as it was typed, or what the parser found wrong with the option
 // that its error text names in quotes ("Missing value after '--steps'.").
-Phrase ParseFailure(const QCommandLineParser& parser) {
+Phrase ParseFailure(const QCommandLineParser& parser, const QStringList& arguments) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
+        for (const QString& typed : arguments) {
+            if (typed == "-" + unknown.front() || typed.startsWith("-" + unknown.front() + "=")) {
+                return {MessageCode::ArgumentUnknownOption,
+                        {typed.section('=', 0, 0).toStdString()}};
+            }
+        }
         return {MessageCode::ArgumentUnknownOption, {Dashed(unknown.front())}};
     }
     const QString text = parser.errorText();
@@ -209,7 +223,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(ParserOptions());
     if (!parser.parse(arguments)) {
-        throw UsageError{ParseFailure(parser)};
+        throw UsageError{ParseFailure(parser, arguments)};
     }
     RefuseRepeats(parser);
     Options o;
@@ -233,6 +247,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
     CheckCombinations(o);
     CheckPictureKinds(o);
     return o;
+}
+
+Language ChosenLanguage(const std::vector<std::string>& args) {
+    std::optional<Language> chosen;
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--lang" && i + 1 < args.size()) {
+            chosen = ParseLanguage(args[i + 1]).value_or(chosen.value_or(Language::English));
+        } else if (args[i].rfind("--lang=", 0) == 0) {
+            chosen = ParseLanguage(args[i].substr(7)).value_or(chosen.value_or(Language::English));
+        }
+    }
+    return chosen.value_or(LanguageFromEnvironment());
 }
 
 std::string VersionText() {
@@ -287,6 +313,8 @@ std::string Usage() {
            "  --svg FILE           the same outline as SVG (mm)\n"
            "\n"
            "Other:\n"
+           "  --lang ja|en         the language of the messages (default: Japanese when the\n"
+           "                       first set of LC_ALL, LC_MESSAGES, LANG starts with ja)\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"

@@ -18,6 +18,7 @@ struct Options {
     bool vtuAscii = false;  // the .vtu files as text instead of compressed binary
     std::optional<int> every;
     bool reuse = true;
+    std::optional<Language> language;  // --lang
     bool help = false;
     bool version = false;
 };
@@ -40,6 +41,11 @@ struct UsageError {
 // The arguments without the program name. Options take their value as "--steps 3" or
 // "--steps=3"; after "--" every argument is a model file name.
 Options ParseOptions(const std::vector<std::string>& args);
+
+// The language of vost-batch's messages: --lang when the arguments give a valid one, else
+// the locale's (LanguageFromEnvironment). Known before the arguments are checked, so that a
+// usage error is told in it too.
+Language ChosenLanguage(const std::vector<std::string>& args);
 
 // The --help text: usage line, options, output and exit status, within 80 columns and in
 // the layout help2man reads for the manual page.
