@@ -41,7 +41,8 @@ _MESSAGES = [
     ("二つの角が同じ格子線の上にあります", "domain_too_thin",
      "The two corners lie on the same grid line: the domain needs at least one row and "
      "one column."),
-    ("節点数が32767を超えます", "too_many_nodes", "The grid would have more than 32767 nodes."),
+    ("セル数が1048576を超えます", "too_many_cells",
+     "The domain would have more than 1048576 cells (1024 x 1024)."),
     ("設計領域を作成できません", "domain_not_made", "The design domain cannot be made."),
     ("すでに履歴を記録しています", "history_recording", "The history is being recorded already."),
     ("最適化のステップ数が上限の32767に達しました", "step_limit",

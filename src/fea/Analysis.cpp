@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,18 +12,21 @@
 #include "fea/ConjugateGradient.h"
 #include "fea/Displacements.h"
 #include "fea/ElementStiffness.h"
+#include "fea/GridOrdering.h"
 #include "fea/LooseParts.h"
 #include "fea/MatrixProducts.h"
 #include "fea/Numbering.h"
 #include "fea/Stresses.h"
+#include "fea/TransposeRows.h"
 #include "model/VectorState.h"
 
 namespace vost {
 
 namespace {
 
-// The iteration counter runs to n + 10 and must stay a 16-bit value.
-constexpr int kMaxEquations = kIntegerMax - 10;
+// Relative stiffness of the springs that hold the nodes of loose parts for the direct
+// solver: far below any stiffness of the structure, far above the rounding of a pivot.
+constexpr Double kLooseSpring = 1e-8;
 
 AnalysisOutcome Failed(AnalysisFailure failure, int iterations = 0) {
     AnalysisOutcome outcome;
@@ -124,7 +128,7 @@ AnalysisFailure FromSolver(SolverOutcome::Status status) {
 // Everything an analysis produces, held apart from the model until it has all succeeded.
 struct Results {
     ElementMatrix ke{};
-    Integer dofCount = 0;
+    Index dofCount = 0;
     SolverArrays system;
     Array2<Double> nodeDisp;
     StressField stresses;
@@ -149,7 +153,68 @@ void Commit(ModelState& m, Results& res) {
     m.system = std::move(res.system);
 }
 
-AnalysisOutcome Analyse(ModelState& m) {
+// Springs on the equations of nodes that only loose cells (FindUnheldCells) touch, so that
+// the direct factorisation of a system with loose parts goes through: those parts then stay
+// near where their loads put them instead of making the matrix singular. Their results are
+// flagged as unreliable all the same. Returns the diagonal values the springs replaced.
+std::vector<std::pair<Index, Double>> HoldLooseNodes(const ModelState& m, const UnheldCells& loose,
+                                                     SolverArrays& sys) {
+    std::vector<std::pair<Index, Double>> replaced;
+    if (loose.count == 0) {
+        return replaced;
+    }
+    std::vector<char> held(static_cast<std::size_t>(m.nodeCount) + 1, 0);
+    for (Index r = 1; r <= m.rowCount; ++r) {
+        for (Index c = 1; c <= m.colCount; ++c) {
+            if (IsActiveCell(m.cellState(r, c)) && loose.flags(r, c) != kTrue) {
+                const Index e = (r - 1) * m.colCount + c;
+                for (int k = 1; k <= 4; ++k) {
+                    held[static_cast<std::size_t>(m.elementNode(e, k))] = 1;
+                }
+            }
+        }
+    }
+    for (Index node = 1; node <= m.nodeCount; ++node) {
+        if (held[static_cast<std::size_t>(node)] != 0) {
+            continue;
+        }
+        for (int d = 1; d <= 2; ++d) {
+            const Index k = m.nodeDof(node, d);
+            if (k > 0) {
+                Double& diag = sys.diagVal[static_cast<std::size_t>(k)];
+                replaced.emplace_back(k, diag);
+                diag += kLooseSpring * diag;
+            }
+        }
+    }
+    return replaced;
+}
+
+SolverOutcome SolveDirect(ModelState& m, SolverArrays& sys, const UnheldCells& loose,
+                          SolverContext& context) {
+    TransposeRows(sys.n, kRowCapacity, sys.upperCount, sys.lowerCount, sys.upperCol, sys.lowerCol,
+                  sys.upperVal, sys.lowerVal, sys.rowFill);
+    const auto order = EquationOrder(m, context.NodeOrder(m.rowCount, m.colCount), sys.n);
+    if (order.empty()) {
+        throw std::logic_error("node numbering does not fit the grid");
+    }
+    const auto replaced = HoldLooseNodes(m, loose, sys);
+    const auto result = context.cholesky().Solve(sys, order);
+    for (const auto& [k, diag] : replaced) {
+        sys.diagVal[static_cast<std::size_t>(k)] = diag;
+    }
+    switch (result) {
+        case SparseCholesky::Result::Solved:
+            return {SolverOutcome::Status::Converged, 0};
+        case SparseCholesky::Result::NotPositiveDefinite:
+            return {SolverOutcome::Status::Breakdown, 0};
+        case SparseCholesky::Result::OutOfMemory:
+            throw std::bad_alloc();
+    }
+    return {SolverOutcome::Status::Breakdown, 0};
+}
+
+AnalysisOutcome Analyse(ModelState& m, SolverContext& context) {
     Results res;
     if (!UsableMaterial(m.youngModulus, m.thickness, m.poissonRatio)) {
         return Failed(AnalysisFailure::BadMaterial);
@@ -167,16 +232,21 @@ AnalysisOutcome Analyse(ModelState& m) {
     }
 
     const auto count = NumberEquations(m);
-    if (!count || *count > kMaxEquations) {
+    if (!count) {
         return Failed(AnalysisFailure::TooManyEquations);
     }
     if (*count == 0) {
         return Failed(AnalysisFailure::NoEquations);
     }
     res.dofCount = *count;
+    const SolverKind solver = SolverFor(context.requested, res.dofCount);
 
     SolverArrays& sys = res.system;
-    sys.allocate(res.dofCount);
+    if (solver == SolverKind::Large) {
+        sys.allocateMatrix(res.dofCount);
+    } else {
+        sys.allocate(res.dofCount);
+    }
     if (!AssembleStiffness(m, res.ke, sys) || !AssembleLoads(m, sys)) {
         return Failed(AnalysisFailure::InconsistentModel);
     }
@@ -189,7 +259,10 @@ AnalysisOutcome Analyse(ModelState& m) {
         return Failed(AnalysisFailure::BadLoad);
     }
 
-    const SolverOutcome solved = SolveICCG(sys, kSolverTolerance);
+    res.unheld = FindUnheldCells(m);
+    const SolverOutcome solved = solver == SolverKind::Large
+                                     ? SolveDirect(m, sys, res.unheld, context)
+                                     : SolveICCG(sys, kSolverTolerance);
     if (const auto failure = FromSolver(solved.status); failure != AnalysisFailure::None) {
         return Failed(
             failure == AnalysisFailure::SolverBreakdown ? BreakdownCause(m, sys) : failure,
@@ -215,7 +288,7 @@ AnalysisOutcome Analyse(ModelState& m) {
     outcome.converged =
         solved.status == SolverOutcome::Status::Converged && outcome.residual <= kResidualBound;
     outcome.iterations = solved.iterations;
-    res.unheld = FindUnheldCells(m);
+    outcome.solver = solver;
     outcome.unheldCells = res.unheld.count;
     Commit(m, res);
     return outcome;
@@ -237,6 +310,8 @@ MessageCode FailureCode(AnalysisFailure failure) {
             return MessageCode::AnalysisBadElementSize;
         case AnalysisFailure::TooManyEquations:
             return MessageCode::AnalysisTooManyEquations;
+        case AnalysisFailure::OutOfMemory:
+            return MessageCode::AnalysisOutOfMemory;
         case AnalysisFailure::SolverBreakdown:
             return MessageCode::AnalysisSolverBreakdown;
         case AnalysisFailure::NonFiniteResult:
@@ -299,10 +374,16 @@ Message AnalysisOutcome::message() const {
     return {};
 }
 
-AnalysisOutcome RunAnalysis(ModelState& model) {
+AnalysisOutcome RunAnalysis(ModelState& model, SolverContext* context) {
     ClearUpperVectorState();
     try {
-        return Analyse(model);
+        if (context != nullptr) {
+            return Analyse(model, *context);
+        }
+        SolverContext once;
+        return Analyse(model, once);
+    } catch (const std::bad_alloc&) {
+        return Failed(AnalysisFailure::OutOfMemory);
     } catch (const std::logic_error&) {
         // IndexError and the row-list checks: tables of a damaged model that do not agree.
         return Failed(AnalysisFailure::InconsistentModel);

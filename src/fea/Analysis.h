@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fea/LinearSolver.h"
 #include "model/Feedback.h"
 #include "model/ModelState.h"
 
@@ -27,20 +28,22 @@ enum class AnalysisFailure {
     BadMaterial,          // E <= 0, t <= 0, |nu| >= 1 or a non-finite material value
     BadElementSize,       // element size <= 0 or non-finite
     ElementSizeTooSmall,  // element size positive but subnormal: it has no exact half
-    TooManyEquations,     // more than 32767 equations, or dofCount + 10 above 32767
+    TooManyEquations,     // more equations than an Index holds
     SolverBreakdown,      // a zero or non-finite alpha, rho or beta in the iteration
     NonFiniteResult,      // a non-finite displacement or stress
     BadLoad,              // a load so large (or not a number) that |F|^2 is not finite
     InconsistentModel,    // node, element or cell tables that do not fit together
     MaterialOutOfRange,   // the iteration broke down on a stiffness scale E t far from 1
     LoadOutOfRange,       // loads so small that |F|^2 underflows, or that break the iteration
+    OutOfMemory,          // the solver's arrays or factor do not fit into memory
 };
 
 struct AnalysisOutcome {
     AnalysisFailure failure = AnalysisFailure::None;
     // The iteration met its test and the solution's true residual is within kResidualBound.
     bool converged = false;
-    int iterations = 0;     // iterations run
+    int iterations = 0;                    // iterations run; 0 for the direct solver
+    SolverKind solver = SolverKind::Iccg;  // the solver that ran
     double residual = 0.0;  // |F - K x| / |F| of the solution, once the solve has finished
     int unheldCells = 0;    // material cells of parts that no support holds (FindUnheldCells)
 
@@ -71,11 +74,13 @@ std::string UnreliableText(const AnalysisOutcome& outcome);
 std::vector<Phrase> UnreliablePhrases(const AnalysisOutcome& outcome);
 
 // Runs one analysis on the node activity left by the last ActivateNodes: element stiffness,
-// numbering (nodeDof, elementDof), assembly, loads, compression, ICCG, displacements,
-// stresses, volume, then the true residual and the loose parts. On success it sets
+// numbering (nodeDof, elementDof), assembly, loads, compression, the solver that `context`
+// asks for (SolverFor; automatic without a context), displacements, stresses, volume, then
+// the true residual and the loose parts. A context kept from one analysis to the next lets the
+// direct solver reuse its order and symbolic factorisation. On success it sets
 // elementStiffness, system, dofCount, nodeDisp, cellStress, cellUnheld, stressMax/Min/Avg and
 // volume. On failure those are left exactly as they were (only nodeDof and elementDof may have
 // been renumbered). Neither check changes a number of the results.
-AnalysisOutcome RunAnalysis(ModelState& model);
+AnalysisOutcome RunAnalysis(ModelState& model, SolverContext* context = nullptr);
 
 }  // namespace vost

@@ -8,7 +8,7 @@ namespace {
 // Adds `value` to the entry of column j in the upper list of row i, creating the entry in
 // its ascending place when the row has none for j yet.
 bool AddUpper(SolverArrays& sys, int i, int j, Double value) {
-    Integer* cols = &sys.upperCol[Slot(1, i)];
+    Index* cols = &sys.upperCol[Slot(1, i)];
     Double* vals = &sys.upperVal[Slot(1, i)];
     Integer& count = sys.upperCount[static_cast<std::size_t>(i)];
     int s = 0;
@@ -26,7 +26,7 @@ bool AddUpper(SolverArrays& sys, int i, int j, Double value) {
         cols[t] = cols[t - 1];
         vals[t] = vals[t - 1];
     }
-    cols[s] = static_cast<Integer>(j);
+    cols[s] = static_cast<Index>(j);
     vals[s] = 0.0;
     vals[s] += value;
     ++count;
@@ -90,7 +90,7 @@ bool AssembleLoads(const ModelState& m, SolverArrays& sys) {
 
 void CompressMatrix(SolverArrays& sys) {
     for (int i = 1; i <= sys.n; ++i) {
-        Integer* cols = &sys.upperCol[Slot(1, i)];
+        Index* cols = &sys.upperCol[Slot(1, i)];
         Double* vals = &sys.upperVal[Slot(1, i)];
         Integer& count = sys.upperCount[static_cast<std::size_t>(i)];
         int kept = 0;

@@ -9,10 +9,10 @@ namespace {
 // L(i, j) for the entry in slot s of row i: K(i, j) less the products over the columns that
 // rows i and j share, found by walking both ascending column lists together.
 Double FactorEntry(SolverArrays& sys, int i, int s) {
-    const Integer* colsI = &sys.lowerCol[Slot(1, i)];
+    const Index* colsI = &sys.lowerCol[Slot(1, i)];
     Double* factI = &sys.factorLower[Slot(1, i)];
     const int j = colsI[s - 1];
-    const Integer* colsJ = &sys.lowerCol[Slot(1, j)];
+    const Index* colsJ = &sys.lowerCol[Slot(1, j)];
     const Double* factJ = &sys.factorLower[Slot(1, j)];
     const int countI = sys.lowerCount[static_cast<std::size_t>(i)];
     const int countJ = sys.lowerCount[static_cast<std::size_t>(j)];

@@ -8,9 +8,9 @@ namespace {
 
 inline Double RowProduct(const SolverArrays& sys, int i, const Double* x) {
     const auto row = static_cast<std::size_t>(i);
-    const Integer* lc = &sys.lowerCol[Slot(1, i)];
+    const Index* lc = &sys.lowerCol[Slot(1, i)];
     const Double* lv = &sys.lowerVal[Slot(1, i)];
-    const Integer* uc = &sys.upperCol[Slot(1, i)];
+    const Index* uc = &sys.upperCol[Slot(1, i)];
     const Double* uv = &sys.upperVal[Slot(1, i)];
     const int lowerCount = sys.lowerCount[row];
     const int upperCount = sys.upperCount[row];
@@ -62,7 +62,7 @@ Double TrueRelativeResidual(const SolverArrays& sys, std::vector<Double>& work) 
 void ApplyPreconditioner(const SolverArrays& sys, const Double* r, Double* z) {
     const Double* pivotInverse = sys.pivotInverse.data();
     for (int i = 1; i <= sys.n; ++i) {
-        const Integer* lc = &sys.lowerCol[Slot(1, i)];
+        const Index* lc = &sys.lowerCol[Slot(1, i)];
         const Double* lf = &sys.factorLower[Slot(1, i)];
         const int count = sys.lowerCount[static_cast<std::size_t>(i)];
         Double t = r[i];
@@ -72,7 +72,7 @@ void ApplyPreconditioner(const SolverArrays& sys, const Double* r, Double* z) {
         z[i] = t * pivotInverse[i];
     }
     for (int i = sys.n; i >= 1; --i) {
-        const Integer* uc = &sys.upperCol[Slot(1, i)];
+        const Index* uc = &sys.upperCol[Slot(1, i)];
         const Double* uf = &sys.factorUpper[Slot(1, i)];
         const int count = sys.upperCount[static_cast<std::size_t>(i)];
         Double t = 0.0;

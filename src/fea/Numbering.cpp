@@ -1,5 +1,7 @@
 #include "fea/Numbering.h"
 
+#include <limits>
+
 namespace vost {
 
 namespace {
@@ -10,8 +12,8 @@ bool Numbered(const ModelState& m, int n, int d) {
 
 }  // namespace
 
-int CountEquations(const ModelState& m) {
-    int count = 0;
+long CountEquations(const ModelState& m) {
+    long count = 0;
     for (int n = 1; n <= m.nodeCount; ++n) {
         for (int d = 1; d <= 2; ++d) {
             if (Numbered(m, n, d)) {
@@ -22,11 +24,11 @@ int CountEquations(const ModelState& m) {
     return count;
 }
 
-std::optional<Integer> NumberEquations(ModelState& m) {
-    if (CountEquations(m) > kIntegerMax) {
+std::optional<Index> NumberEquations(ModelState& m) {
+    if (CountEquations(m) > std::numeric_limits<Index>::max()) {
         return std::nullopt;
     }
-    Integer counter = 0;
+    Index counter = 0;
     for (int n = 1; n <= m.nodeCount; ++n) {
         for (int d = 1; d <= 2; ++d) {
             // Writing the 0 as well keeps a stale number from surviving a skipped redraw.

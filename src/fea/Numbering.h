@@ -9,12 +9,12 @@ namespace vost {
 
 // Number of equations the current node activity and supports give (free directions of
 // nodes whose nodeActive is exactly 1).
-int CountEquations(const ModelState& model);
+long CountEquations(const ModelState& model);
 
 // Writes nodeDof (0 for fixed directions and inactive nodes) and the elementDof of every
 // element, and returns the number of equations. Returns nullopt and writes nothing when the
-// count exceeds the 16-bit range. dofCount is left to the caller, which sets it only once
+// count exceeds the Index range. dofCount is left to the caller, which sets it only once
 // the analysis has succeeded.
-std::optional<Integer> NumberEquations(ModelState& model);
+std::optional<Index> NumberEquations(ModelState& model);
 
 }  // namespace vost

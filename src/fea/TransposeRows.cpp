@@ -19,9 +19,9 @@ void RequireSizes(int n, int capacity, std::size_t counts, std::size_t lists) {
 }  // namespace
 
 void TransposeRows(int n, int capacity, std::span<const Integer> countIn,
-                   std::span<Integer> countOut, std::span<const Integer> colIn,
-                   std::span<Integer> colOut, std::span<const Double> valIn,
-                   std::span<Double> valOut, std::span<Integer> fill) {
+                   std::span<Integer> countOut, std::span<const Index> colIn,
+                   std::span<Index> colOut, std::span<const Double> valIn, std::span<Double> valOut,
+                   std::span<Integer> fill) {
     RequireSizes(n, capacity, std::min({countIn.size(), countOut.size(), fill.size()}),
                  std::min({colIn.size(), colOut.size(), valIn.size(), valOut.size()}));
     const auto at = [capacity](int s, int i) {
@@ -55,7 +55,7 @@ void TransposeRows(int n, int capacity, std::span<const Integer> countIn,
             const int j = colIn[at(s, i)];
             const int f = fill[static_cast<std::size_t>(j)];
             countOut[static_cast<std::size_t>(j)] = static_cast<Integer>(f);
-            colOut[at(f, j)] = static_cast<Integer>(i);
+            colOut[at(f, j)] = static_cast<Index>(i);
             valOut[at(f, j)] = valIn[at(s, i)];
         }
     }

@@ -15,8 +15,8 @@ namespace vost {
 // outside 1..n and std::length_error when an output row would exceed `capacity`; spans too
 // short for n and capacity throw std::invalid_argument.
 void TransposeRows(int n, int capacity, std::span<const Integer> countIn,
-                   std::span<Integer> countOut, std::span<const Integer> colIn,
-                   std::span<Integer> colOut, std::span<const Double> valIn,
-                   std::span<Double> valOut, std::span<Integer> fill);
+                   std::span<Integer> countOut, std::span<const Index> colIn,
+                   std::span<Index> colOut, std::span<const Double> valIn, std::span<Double> valOut,
+                   std::span<Integer> fill);
 
 }  // namespace vost

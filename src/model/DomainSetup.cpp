@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/GridIndex.h"
+#include "model/MessageCatalog.h"
 #include "model/NumberText.h"
 
 namespace vost {
@@ -34,11 +35,11 @@ void FillConnectivity(ModelState& m) {
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
             ++e;
-            const int n1 = NodeOfGridPoint(m.colCount, r, c);
-            m.elementNode(e, 1) = static_cast<Integer>(n1);
-            m.elementNode(e, 2) = static_cast<Integer>(n1 + 1);
-            m.elementNode(e, 3) = static_cast<Integer>(m.colCount + n1 + 2);
-            m.elementNode(e, 4) = static_cast<Integer>(m.colCount + n1 + 1);
+            const Index n1 = NodeOfGridPoint(m.colCount, r, c);
+            m.elementNode(e, 1) = n1;
+            m.elementNode(e, 2) = n1 + 1;
+            m.elementNode(e, 3) = m.colCount + n1 + 2;
+            m.elementNode(e, 4) = m.colCount + n1 + 1;
         }
     }
 }
@@ -65,26 +66,24 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     if (yMin > yMax) {
         std::swap(yMin, yMax);
     }
-    const auto rows = ToInteger(RoundHalfEven((yMax - yMin) / m.elementSize));
-    const auto cols = ToInteger(RoundHalfEven((xMax - xMin) / m.elementSize));
-    if (!rows || !cols) {
-        return Refusal(MessageCode::DomainTooManyNodes);
-    }
-    if (*rows == 0 || *cols == 0) {
+    const double rows = RoundHalfEven((yMax - yMin) / m.elementSize);
+    const double cols = RoundHalfEven((xMax - xMin) / m.elementSize);
+    if (rows == 0 || cols == 0) {
         return Refusal(MessageCode::DomainCornersOnOneLine);
     }
-    const long nodes = (static_cast<long>(*cols) + 1) * (static_cast<long>(*rows) + 1);
-    if (nodes > kIntegerMax) {
-        return Refusal(MessageCode::DomainTooManyNodes);
+    if (!(rows * cols <= static_cast<double>(kMaxCells))) {
+        return Refusal(MessageCode::DomainTooManyCells);
     }
+    const auto rowCount = static_cast<Index>(rows);
+    const auto colCount = static_cast<Index>(cols);
     m.domainXMin = xMin;
     m.domainXMax = xMax;
     m.domainYMin = yMin;
     m.domainYMax = yMax;
-    m.rowCount = *rows;
-    m.colCount = *cols;
-    m.elementCount = static_cast<Integer>(*cols * *rows);
-    m.nodeCount = static_cast<Integer>(nodes);
+    m.rowCount = rowCount;
+    m.colCount = colCount;
+    m.elementCount = colCount * rowCount;
+    m.nodeCount = (colCount + 1) * (rowCount + 1);
     m.AllocateMeshArrays();
     FillNodeCoordinates(m);
     FillConnectivity(m);
@@ -93,11 +92,33 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     return std::nullopt;
 }
 
+std::optional<Message> SetDomainCorners(ModelState& m, GridCorner first, GridCorner second) {
+    const Single oldXMin = m.domainXMin;
+    const Single oldYMin = m.domainYMin;
+    m.domainXMin = static_cast<Single>(first.i) * m.elementSize;
+    m.domainYMin = static_cast<Single>(first.j) * m.elementSize;
+    auto refusal = GenerateMesh(m, static_cast<Single>(second.i) * m.elementSize,
+                                static_cast<Single>(second.j) * m.elementSize);
+    if (refusal) {
+        m.domainXMin = oldXMin;
+        m.domainYMin = oldYMin;
+    }
+    return refusal;
+}
+
+CornerPick NearestCorner(const ModelState& m, Single x, Single y) {
+    const auto i = NearestGridIndex(x, m.elementSize);
+    const auto j = NearestGridIndex(y, m.elementSize);
+    if (!i || !j) {
+        return CornerPick{{}, Refusal(MessageCode::DomainCornerTooFar)};
+    }
+    return CornerPick{GridCorner{*i, *j}, std::nullopt};
+}
+
 ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
     ClickResult result;
     const Single markerRadius = m.areaWidth / 200;
-    const auto i = NearestGridIndex(x, m.elementSize);
-    const auto j = NearestGridIndex(y, m.elementSize);
+    const CornerPick pick = NearestCorner(m, x, y);
     m.clickStage = static_cast<Integer>(m.clickStage + 1);
     if (m.clickStage != 1 && m.clickStage != 2) {
         if (m.clickStage > 2) {
@@ -107,13 +128,13 @@ ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
     }
     // A refused second corner keeps the first one, as a refused last cell of a rectangle
     // does: its marker stays valid and the next click is taken as the second corner again.
-    if (!i || !j) {
+    if (pick.refusal) {
         m.clickStage = static_cast<Integer>(m.clickStage - 1);
-        result.message = Refusal(MessageCode::DomainCornerTooFar);
+        result.message = pick.refusal;
         return result;
     }
-    const Single gx = static_cast<Single>(*i) * m.elementSize;
-    const Single gy = static_cast<Single>(*j) * m.elementSize;
+    const Single gx = static_cast<Single>(pick.corner.i) * m.elementSize;
+    const Single gy = static_cast<Single>(pick.corner.j) * m.elementSize;
     if (m.clickStage == 1) {
         m.setupPreviousXMin = m.domainXMin;
         m.setupPreviousYMin = m.domainYMin;

@@ -63,6 +63,10 @@ constexpr Entry kEntries[] = {
     {C::FileIntegerRange, "model_file.integer_range",
      "第{0}レコード ({1}行目)の値 {2} は整数の範囲 (-32768..32767) を超えています。",
      "Record {0} (line {1}): the value {2} is outside the integer range (-32768..32767)."},
+    {C::FileIndexRange, "model_file.index_range",
+     "第{0}レコード ({1}行目)の値 {2} は整数の範囲 (-999999999..999999999) を超えています。",
+     "Record {0} (line {1}): the value {2} is outside the range of a count "
+     "(-999999999..999999999)."},
     {C::FileSingleRange, "model_file.single_range",
      "第{0}レコード ({1}行目)の値 {2} は単精度の実数の範囲を超えています。",
      "Record {0} (line {1}): the value {2} is outside the single-precision range."},
@@ -84,6 +88,9 @@ constexpr Entry kEntries[] = {
      "(節点数 = (列数 + 1) × (行数 + 1)、要素数 = 行数 × 列数)。",
      "The node count {2} and element count {3} do not fit {0} rows and {1} columns "
      "(nodes = (columns + 1) × (rows + 1), elements = rows × columns)."},
+    {C::FileTooManyCells, "model_file.too_many_cells",
+     "行数 {0}、列数 {1} のモデルは読み込めません。セル数は1048576までです。",
+     "A model of {0} rows and {1} columns cannot be read: it may have at most 1048576 cells."},
     {C::FileCellState, "model_file.cell_state",
      "第{0}レコード ({1}行目): セルの状態 {2} は 0, 1, 2, -3 のいずれでもありません。",
      "Record {0} (line {1}): the cell state {2} is none of 0, 1, 2, -3."},
@@ -244,10 +251,10 @@ constexpr Entry kEntries[] = {
      "解析できません。要素サイズが小さすぎます。要素サイズを大きくしてください。",
      "Cannot analyse: the element size is too small. Make the element size larger."},
     {C::AnalysisTooManyEquations, "analysis.too_many_equations",
-     "解析できません。方程式の数が32757を超えます。"
+     "解析できません。方程式の数が扱える範囲を超えます。"
      "要素を減らすか、拘束する節点方向を増やしてください。",
-     "Cannot analyse: there are more than 32757 equations. Use fewer elements or support more "
-     "node directions."},
+     "Cannot analyse: there are more equations than can be handled. Use fewer elements or "
+     "support more node directions."},
     {C::AnalysisSolverBreakdown, "analysis.solver_breakdown",
      "解析できません。連立方程式の反復計算が破綻しました。"
      "構造が剛体移動しないように拘束されているか確認してください。",
@@ -275,6 +282,9 @@ constexpr Entry kEntries[] = {
      "解析できません。荷重の値が計算で扱える範囲を超えています。荷重の単位と値を見直してください。",
      "Cannot analyse: the loads are outside the range the computation can handle. Review the "
      "units and values of the loads."},
+    {C::AnalysisOutOfMemory, "analysis.out_of_memory",
+     "解析できません。連立方程式を解くためのメモリが足りません。要素を減らしてください。",
+     "Cannot analyse: there is not enough memory to solve the equations. Use fewer elements."},
     {C::AnalysisNotConverged, "analysis.not_converged",
      "解析の反復計算が収束しませんでした。結果は信頼できません。\n"
      "構造が剛体移動しないように拘束されているか、"
@@ -293,8 +303,10 @@ constexpr Entry kEntries[] = {
      "The design domain cannot be created."},
     {C::DomainElementSizeNotPositive, "domain.element_size_not_positive",
      "要素サイズが正ではありません。", "The element size is not positive."},
-    {C::DomainTooManyNodes, "too_many_nodes", "節点数が32767を超えます。",
-     "There would be more than 32767 nodes."},
+    {C::DomainTooManyCells, "too_many_cells",
+     "セル数が1048576を超えます。設計領域は1048576セル (1024 × 1024) までにしてください。",
+     "There would be more than 1048576 cells. A design domain may have at most 1048576 "
+     "cells (1024 × 1024)."},
     {C::DomainCornersOnOneLine, "domain_too_thin",
      "二つの角が同じ格子線の上にあります。行と列が少なくとも一つずつ必要です。",
      "The two corners lie on the same grid line. At least one row and one column are needed."},

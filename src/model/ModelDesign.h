@@ -15,7 +15,7 @@ struct ModelDesign {
     // Domain and grid.
     Flag domainDefined = kFalse;
     Single domainXMin = 0, domainXMax = 0, domainYMin = 0, domainYMax = 0;
-    Integer rowCount = 0, colCount = 0;
+    Index rowCount = 0, colCount = 0;
 
     Array2<Integer> cellState;  // (1..rowCount, 1..colCount)
     Array2<Integer> nodeFix;    // (0..nodeCount, 1..2), 1 fixed, 0 free

@@ -111,6 +111,28 @@ class ValueReader {
 
     void StartRecord(std::int64_t record) { record_ = record; }
 
+    // A count or a node or element number: a whole number of at most nine digits, the most
+    // that a field of the record holds.
+    Index ReadIndex() {
+        Next();
+        constexpr long kMost = 999999999;
+        std::size_t i = token_[0] == '-' || token_[0] == '+' ? 1 : 0;
+        if (i < token_.size() && token_.size() - i <= 9) {
+            long v = 0;
+            for (; i < token_.size() && IsDigit(token_[i]); ++i) {
+                v = v * 10 + (token_[i] - '0');
+            }
+            if (i == token_.size()) {
+                return static_cast<Index>(token_[0] == '-' ? -v : v);
+            }
+        }
+        const double v = RoundHalfEven(Convert());
+        if (!(std::fabs(v) <= static_cast<double>(kMost))) {
+            Fail(MessageCode::FileIndexRange, std::string(token_));
+        }
+        return static_cast<Index>(v);
+    }
+
     Integer ReadInteger() {
         Next();
         // Most values are whole numbers: read them without the general conversion.
@@ -295,7 +317,7 @@ class ValueReader {
 // Element e is cell e of the grid, row by row: its corners are the grid's nodes around that
 // cell, counter-clockwise from the lower left. Any other table would pair stiffness and
 // stresses with the wrong cells.
-void ExpectGridCell(const ValueReader& in, long cols, int e, const Integer* corners) {
+void ExpectGridCell(const ValueReader& in, long cols, int e, const Index* corners) {
     const long row = (e - 1) / cols + 1;
     const long col = (e - 1) % cols + 1;
     const long n1 = (cols + 1) * (row - 1) + col;
@@ -340,8 +362,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
         in.Fail(MessageCode::FileElementSizeNotPositive);
     }
     next();
-    staged.rowCount = in.ReadInteger();
-    staged.colCount = in.ReadInteger();
+    staged.rowCount = in.ReadIndex();
+    staged.colCount = in.ReadIndex();
     next();
     staged.domainXMin = in.ReadSingle();
     staged.domainYMin = in.ReadSingle();
@@ -353,8 +375,8 @@ void ParseInto(ModelState& staged, std::string_view text) {
     staged.poissonRatio = in.ReadDouble();
     staged.thickness = in.ReadDouble();
     next();
-    staged.nodeCount = in.ReadInteger();
-    staged.elementCount = in.ReadInteger();
+    staged.nodeCount = in.ReadIndex();
+    staged.elementCount = in.ReadIndex();
 
     const long rows = staged.rowCount;
     const long cols = staged.colCount;
@@ -366,6 +388,10 @@ void ParseInto(ModelState& staged, std::string_view text) {
             Phrase{MessageCode::FileCountsMismatch,
                    {std::to_string(rows), std::to_string(cols), std::to_string(staged.nodeCount),
                     std::to_string(staged.elementCount)}}};
+    }
+    if (rows * cols > kMaxCells) {
+        throw ReadFailure{
+            Phrase{MessageCode::FileTooManyCells, {std::to_string(rows), std::to_string(cols)}}};
     }
     staged.AllocateMeshArrays();
 
@@ -384,16 +410,16 @@ void ParseInto(ModelState& staged, std::string_view text) {
     Double* xy = staged.nodeXY.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
-        in.ReadInteger();  // the node number is there for the reader's eye
+        in.ReadIndex();  // the node number is there for the reader's eye
         xy[2 * n] = in.ReadCoordinate(n);
         xy[2 * n + 1] = in.ReadCoordinate(n);
     }
-    Integer* corners = staged.elementNode.data();
+    Index* corners = staged.elementNode.data();
     for (int e = 1; e <= staged.elementCount; ++e) {
         next();
-        in.ReadInteger();
+        in.ReadIndex();
         for (int k = 0; k < 4; ++k) {
-            const Integer node = in.ReadInteger();
+            const Index node = in.ReadIndex();
             if (node < 1 || node > staged.nodeCount) {
                 in.Fail(MessageCode::FileNodeNumberRange, std::to_string(e), std::to_string(node),
                         std::to_string(staged.nodeCount));
@@ -405,14 +431,14 @@ void ParseInto(ModelState& staged, std::string_view text) {
     Integer* fix = staged.nodeFix.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
-        in.ReadInteger();
+        in.ReadIndex();
         fix[2 * n] = in.ReadInteger();
         fix[2 * n + 1] = in.ReadInteger();
     }
     Double* load = staged.nodeLoad.data();
     for (int n = 1; n <= staged.nodeCount; ++n) {
         next();
-        in.ReadInteger();
+        in.ReadIndex();
         load[2 * n] = in.ReadDouble();
         load[2 * n + 1] = in.ReadDouble();
     }
@@ -479,17 +505,17 @@ std::optional<Message> FormatModelFile(const ModelState& m, std::string& text) {
             }
         }
         for (int n = 1; n <= m.nodeCount; ++n) {
-            w.Record(static_cast<Integer>(n), m.nodeXY(n, 1), m.nodeXY(n, 2));
+            w.Record(static_cast<Index>(n), m.nodeXY(n, 1), m.nodeXY(n, 2));
         }
         for (int e = 1; e <= m.elementCount; ++e) {
-            w.Record(static_cast<Integer>(e), m.elementNode(e, 1), m.elementNode(e, 2),
+            w.Record(static_cast<Index>(e), m.elementNode(e, 1), m.elementNode(e, 2),
                      m.elementNode(e, 3), m.elementNode(e, 4));
         }
         for (int n = 1; n <= m.nodeCount; ++n) {
-            w.Record(static_cast<Integer>(n), m.nodeFix(n, 1), m.nodeFix(n, 2));
+            w.Record(static_cast<Index>(n), m.nodeFix(n, 1), m.nodeFix(n, 2));
         }
         for (int n = 1; n <= m.nodeCount; ++n) {
-            w.Record(static_cast<Integer>(n), m.nodeLoad(n, 1), m.nodeLoad(n, 2));
+            w.Record(static_cast<Index>(n), m.nodeLoad(n, 1), m.nodeLoad(n, 2));
         }
         w.Record(m.stressTarget, m.epsilon, m.lambda);
     } catch (const IndexError&) {

@@ -10,9 +10,9 @@ namespace vost {
 
 // Nodes and elements, as the model file stores them.
 struct ModelMesh {
-    Integer nodeCount = 0, elementCount = 0;
-    Array2<Double> nodeXY;        // (0..nodeCount, 1..2), mm
-    Array2<Integer> elementNode;  // (0..elementCount, 1..4), counter-clockwise from lower-left
+    Index nodeCount = 0, elementCount = 0;
+    Array2<Double> nodeXY;      // (0..nodeCount, 1..2), mm
+    Array2<Index> elementNode;  // (0..elementCount, 1..4), counter-clockwise from lower-left
 
     static constexpr auto Arrays() {
         return std::tuple{&ModelMesh::nodeXY, &ModelMesh::elementNode};
@@ -24,9 +24,9 @@ struct ModelMesh {
 // numbers of the last analysis.
 struct ModelNumbering {
     Array1<Integer> nodeActive;  // (0..nodeCount)
-    Array2<Integer> nodeDof;     // (0..nodeCount, 1..2)
-    Array2<Integer> elementDof;  // (0..elementCount, 1..8)
-    Integer dofCount = 0;
+    Array2<Index> nodeDof;       // (0..nodeCount, 1..2)
+    Array2<Index> elementDof;    // (0..elementCount, 1..8)
+    Index dofCount = 0;
 
     static constexpr auto Arrays() {
         return std::tuple{&ModelNumbering::nodeActive, &ModelNumbering::nodeDof,

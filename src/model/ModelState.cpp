@@ -30,7 +30,8 @@ void ModelState::ClearModelData() {
     for (auto* a : {&nodeXY, &nodeLoad, &nodeDisp}) {
         a->fill(0.0);
     }
-    for (auto* a : {&nodeFix, &nodeDof, &elementNode, &elementDof}) {
+    nodeFix.fill(0);
+    for (auto* a : {&nodeDof, &elementNode, &elementDof}) {
         a->fill(0);
     }
     nodeActive.fill(0);

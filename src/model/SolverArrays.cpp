@@ -24,6 +24,25 @@ void SolverArrays::allocate(int equations) {
     }
 }
 
+void SolverArrays::allocateMatrix(int equations) {
+    *this = SolverArrays{};
+    n = equations < 0 ? 0 : equations;
+    const auto vec = static_cast<std::size_t>(n) + 1;
+    const auto lists = vec * kRowCapacity;
+    for (auto* v : {&loadVector, &dispVector, &diagVal}) {
+        v->assign(vec, 0.0);
+    }
+    for (auto* v : {&upperCount, &lowerCount, &rowFill}) {
+        v->assign(vec, 0);
+    }
+    for (auto* v : {&upperCol, &lowerCol}) {
+        v->assign(lists, 0);
+    }
+    for (auto* v : {&upperVal, &lowerVal}) {
+        v->assign(lists, 0.0);
+    }
+}
+
 bool SolverArrays::sized() const {
     const auto vec = static_cast<std::size_t>(n) + 1;
     const auto lists = vec * kRowCapacity;
@@ -60,7 +79,7 @@ void SolverArrays::zeroSystem() {
         std::fill(v->begin(), v->end(), Integer{0});
     }
     for (auto* v : {&upperCol, &lowerCol}) {
-        std::fill(v->begin(), v->end(), Integer{0});
+        std::fill(v->begin(), v->end(), Index{0});
     }
 }
 

@@ -34,7 +34,7 @@ struct SolverArrays {
     std::vector<Double> diagVal;     // 0..n
 
     std::vector<Integer> upperCount, lowerCount;   // 0..n
-    std::vector<Integer> upperCol, lowerCol;       // (n + 1) * kRowCapacity
+    std::vector<Index> upperCol, lowerCol;         // (n + 1) * kRowCapacity
     std::vector<Double> upperVal, lowerVal;        // (n + 1) * kRowCapacity
     std::vector<Double> factorUpper, factorLower;  // (n + 1) * kRowCapacity
 
@@ -43,6 +43,9 @@ struct SolverArrays {
 
     // Fresh, zero-filled arrays for n equations.
     void allocate(int equations);
+    // Only the matrix (diagonal, upper and lower lists), load and displacement, for a solver
+    // that needs neither the incomplete factor nor the iteration's vectors; the others empty.
+    void allocateMatrix(int equations);
     // Every array has the size that allocate(n) gives it.
     bool sized() const;
     // Zeroes the matrix, load and displacement of the current n (Clear Model), keeping sizes.

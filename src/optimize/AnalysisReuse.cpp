@@ -67,7 +67,8 @@ AnalysisOutcome AnalyseOrReuse(ModelState& model, AnalysisReuse* reuse, bool& re
             return *kept;
         }
     }
-    const AnalysisOutcome outcome = RunAnalysis(model);
+    const AnalysisOutcome outcome =
+        RunAnalysis(model, reuse != nullptr ? &reuse->solver() : nullptr);
     if (reuse != nullptr) {
         reuse->Keep(model, outcome);
     }

@@ -9,6 +9,7 @@
 // can only cost a solve, never give a wrong result. Forget() drops it all the same: every
 // edit, parameter change, file read, Clear Model, undo and redo calls it.
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "fea/Analysis.h"
@@ -33,6 +34,10 @@ class AnalysisReuse {
     // into the model and its outcome; otherwise nothing, and the model is untouched.
     std::optional<AnalysisOutcome> Reuse(ModelState& model);
 
+    // The solver choice and what the solver keeps between the analyses of a run (its order
+    // and symbolic factorisation); kept whether or not results are, and shared by copies.
+    SolverContext& solver() { return *solver_; }
+
   private:
     // The analysis reads the design, the mesh and the node activity.
     struct Inputs {
@@ -56,6 +61,7 @@ class AnalysisReuse {
 
     bool enabled_ = true;
     std::optional<Kept> kept_;
+    std::shared_ptr<SolverContext> solver_ = std::make_shared<SolverContext>();
 };
 
 // RunAnalysis, or the kept results when `reuse` holds those of the model's inputs; a completed

@@ -297,27 +297,31 @@ INSTANTIATE_TEST_SUITE_P(
                     AnalysisFailure::InconsistentModel}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RunAnalysis, EquationCountMustLeaveRoomForTheIterationCounter) {
-    // One row of 8189 cells: 16380 nodes; with 2 fixed directions 32758 equations remain,
-    // one more than n + 10 <= 32767 allows.
-    ModelState m = Domain(8189, 1, 1);
+TEST(RunAnalysis, PastTheIccgIterationCounterTheDirectSolverRuns) {
+    // One row of 8190 cells clamped at its left end: 32760 equations, more than the ICCG's
+    // counter allows (n + 10 <= 32767).
+    ModelState m = Domain(8190, 1, 1);
     FillCells(m, cell::kDesign);
     Fix(m, 1, true, true);
+    Fix(m, Node(m, 1, 2), true, true);
     Load(m, m.nodeCount, 1, 0);
     ActivateNodes(m);
     const AnalysisOutcome outcome = RunAnalysis(m);
-    EXPECT_EQ(outcome.failure, AnalysisFailure::TooManyEquations);
-    EXPECT_EQ(m.dofCount, 0);
+    ASSERT_TRUE(outcome.reliable()) << outcome.message().text;
+    EXPECT_EQ(m.dofCount, 32760);
+    EXPECT_EQ(outcome.solver, SolverKind::Large);
+    EXPECT_EQ(outcome.iterations, 0);
 }
 
 TEST(FailureText, EveryReasonHasItsOwnText) {
     std::set<std::string> texts;
-    for (auto f : {AnalysisFailure::NoEquations, AnalysisFailure::NoLoad,
-                   AnalysisFailure::BadMaterial, AnalysisFailure::BadElementSize,
-                   AnalysisFailure::TooManyEquations, AnalysisFailure::SolverBreakdown,
-                   AnalysisFailure::NonFiniteResult, AnalysisFailure::BadLoad,
-                   AnalysisFailure::InconsistentModel, AnalysisFailure::ElementSizeTooSmall,
-                   AnalysisFailure::MaterialOutOfRange, AnalysisFailure::LoadOutOfRange}) {
+    for (auto f :
+         {AnalysisFailure::NoEquations, AnalysisFailure::NoLoad, AnalysisFailure::BadMaterial,
+          AnalysisFailure::BadElementSize, AnalysisFailure::TooManyEquations,
+          AnalysisFailure::SolverBreakdown, AnalysisFailure::NonFiniteResult,
+          AnalysisFailure::BadLoad, AnalysisFailure::InconsistentModel,
+          AnalysisFailure::ElementSizeTooSmall, AnalysisFailure::MaterialOutOfRange,
+          AnalysisFailure::LoadOutOfRange, AnalysisFailure::OutOfMemory}) {
         const std::string text = FailureText(f);
         EXPECT_FALSE(text.empty());
         EXPECT_TRUE(texts.insert(text).second) << text;

@@ -90,15 +90,15 @@ TEST(NumberEquations, StaleNumbersOfANodeThatLeftTheStructureAreCleared) {
     EXPECT_EQ(m.nodeDof(3, 2), 0);
 }
 
-TEST(NumberEquations, MoreThan32767EquationsAreRefusedWithoutWriting) {
+TEST(NumberEquations, NumbersPastThe16BitRange) {
     // 8192 x 1 cells: 16386 nodes, 32772 free directions.
     ModelState m = Domain(8192, 1, 1);
     FillCells(m, cell::kDesign);
     ActivateNodes(m);
-    m.nodeDof(5, 1) = 77;
     EXPECT_EQ(CountEquations(m), 32772);
-    EXPECT_FALSE(NumberEquations(m).has_value());
-    EXPECT_EQ(m.nodeDof(5, 1), 77);
+    EXPECT_EQ(NumberEquations(m), Index{32772});
+    EXPECT_EQ(m.nodeDof(16386, 2), 32772);
+    EXPECT_EQ(m.elementDof(8192, 6), 32772);  // corner 3, y
 }
 
 TEST(ActivateNodes, ClearsEquationNumbers) {

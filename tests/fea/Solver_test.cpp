@@ -38,7 +38,7 @@ SolverArrays FromDense(const std::vector<std::vector<Double>>& k) {
         for (int j = i + 1; j <= n; ++j) {
             if (k[i - 1][j - 1] != 0.0) {
                 ++s;
-                sys.upperCol[Slot(s, i)] = static_cast<Integer>(j);
+                sys.upperCol[Slot(s, i)] = static_cast<Index>(j);
                 sys.upperVal[Slot(s, i)] = k[i - 1][j - 1];
             }
         }
@@ -75,7 +75,7 @@ TEST(TransposeRows, TwiceGivesBackTheInputAndOnceTheMirrorImage) {
         }
     }
     std::vector<Integer> count(sys.upperCount.size(), 5);
-    std::vector<Integer> cols(sys.upperCol.size(), 5);
+    std::vector<Index> cols(sys.upperCol.size(), 5);
     std::vector<Double> vals(sys.upperVal.size(), 5.0);
     TransposeRows(n, kRowCapacity, sys.lowerCount, count, sys.lowerCol, cols, sys.lowerVal, vals,
                   sys.rowFill);
@@ -94,9 +94,10 @@ TEST(TransposeRows, RefusesAnOutputRowBeyondItsCapacity) {
     const int n = 4;
     const int capacity = 2;
     std::vector<Integer> countIn = {0, 1, 1, 1, 0};
-    std::vector<Integer> colIn = {0, 0, 4, 0, 4, 0, 4, 0, 0, 0};
+    std::vector<Index> colIn = {0, 0, 4, 0, 4, 0, 4, 0, 0, 0};
     std::vector<Double> valIn(10, 1.0);
-    std::vector<Integer> countOut(5), colOut(10), fill(5);
+    std::vector<Integer> countOut(5), fill(5);
+    std::vector<Index> colOut(10);
     std::vector<Double> valOut(10);
     EXPECT_THROW(TransposeRows(n, capacity, countIn, countOut, colIn, colOut, valIn, valOut, fill),
                  std::length_error);

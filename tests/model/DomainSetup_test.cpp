@@ -125,16 +125,18 @@ TEST_P(RefusedSetupTest, KeepsTheOldMeshAndTheFirstCorner) {
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedSetupTest,
                          ::testing::Values(RefusedCase{"NoColumns", 100, 300, 0, 300, 500},
                                            RefusedCase{"NoRows", 100, 0, 400, 900, 400},
-                                           RefusedCase{"TooManyNodes", 100, 0, 0, 19900, 19900},
+                                           RefusedCase{"TooManyCells", 1, 0, 0, 1025, 1024},
                                            RefusedCase{"CornerTooFarOut", 1, 0, 0, 40000, 10},
-                                           RefusedCase{"FarCornersTooManyNodes", 1, -32000, 0,
-                                                       32000, 1}),
+                                           RefusedCase{"FarCornersTooManyCells", 1, -32000, 0,
+                                                       32000, 17}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DesignDomainSet, LargestSquareMeshFits) {
-    const ModelState m = SetUpDomain(0, 0, 18000, 18000);  // 181 x 181 nodes
-    EXPECT_EQ(m.nodeCount, 32761);
-    EXPECT_EQ(m.elementCount, 32400);
+    const ModelState m = SetUpDomain(0, 0, 102400, 102400);  // 1024 x 1024 cells
+    EXPECT_EQ(m.nodeCount, 1050625);
+    EXPECT_EQ(m.elementCount, 1048576);
+    EXPECT_EQ(m.elementNode(1048576, 3), 1050625);
+    EXPECT_EQ(m.nodeXY(1050625, 1), 102400);
 }
 
 TEST(ClearModelData, EmptiesTheModelButKeepsSizesAndPotentials) {

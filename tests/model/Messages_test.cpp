@@ -105,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"SetupWithoutColumns", [] { return SetUp(100, 300, 0, 300, 500); }, "警告",
                     std::string(kSetup) +
                         "二つの角が同じ格子線の上にあります。行と列が少なくとも一つずつ必要です。"},
-        MessageCase{"SetupWithTooManyNodes", [] { return SetUp(100, 0, 0, 19900, 19900); }, "警告",
-                    std::string(kSetup) + "節点数が32767を超えます。"},
+        MessageCase{"SetupWithTooManyCells", [] { return SetUp(1, 0, 0, 2048, 513); }, "警告",
+                    std::string(kSetup) +
+                        "セル数が1048576を超えます。設計領域は1048576セル (1024 × 1024) "
+                        "までにしてください。"},
         MessageCase{"SetupCornerTooFarOut", [] { return SetUp(1, 0, 0, 40000, 10); }, "警告",
                     std::string(kSetup) + "角が原点から32767格子以上離れています。"},
         MessageCase{"MeshWithoutElementSize",
@@ -150,11 +152,28 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"ReadFileEndingEarly", [] { return ReadText("2000, 100, 0.5\r\n"); },
                     "データ読込",
                     std::string(kFile) + "ファイルが第1レコードの途中で終わっています。"},
-        MessageCase{
-            "ReadIntegerOutOfRange", [] { return ReadText("2000,100,0.5,0.5\r\n40000,1\r\n"); },
-            "データ読込",
-            std::string(kFile) +
-                "第2レコード (2行目)の値 40000 は整数の範囲 (-32768..32767) を超えています。"},
+        MessageCase{"ReadIntegerOutOfRange",
+                    [] {
+                        return ReadText(
+                            "2000,100,0.5,0.5\r\n1,1\r\n0,0\r\n100,100\r\n210000,0.3,1\r\n"
+                            "4,1\r\n40000\r\n");
+                    },
+                    "データ読込",
+                    std::string(kFile) + "第7レコード (7行目)の値 40000 は整数の範囲 "
+                                         "(-32768..32767) を超えています。"},
+        MessageCase{"ReadCountBeyondNineDigits",
+                    [] { return ReadText("2000,100,0.5,0.5\r\n1000000000,1\r\n"); }, "データ読込",
+                    std::string(kFile) + "第2レコード (2行目)の値 1000000000 は整数の範囲 "
+                                         "(-999999999..999999999) を超えています。"},
+        MessageCase{"ReadMoreCellsThanTheLimit",
+                    [] {
+                        return ReadText(
+                            "2000,100,0.5,0.5\r\n1025,1024\r\n0,0\r\n100,100\r\n"
+                            "210000,0.3,1\r\n1051650,1049600\r\n");
+                    },
+                    "データ読込",
+                    std::string(kFile) + "行数 1025、列数 1024 のモデルは読み込めません。"
+                                         "セル数は1048576までです。"},
         MessageCase{"ReadWordForANumber", [] { return ReadText("2000,100,half,0.5\r\n"); },
                     "データ読込",
                     std::string(kFile) + "第1レコード (1行目)の値 \"half\" は数値ではありません。"},

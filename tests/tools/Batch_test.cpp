@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoArguments", {}, "no model file given (see vost-batch --help)"},
         UsageCase{"UnknownOption", {"@", "--fast"}, "unknown option --fast (see"},
-        UsageCase{"UnknownSingleDashOption", {"@", "-fast"}, "unknown option --fast (see"},
+        UsageCase{"UnknownSingleDashOption", {"@", "-fast"}, "unknown option -fast (see"},
         UsageCase{"TwoModels", {"@", "@"}, "only one model file"},
         UsageCase{"StepsNotANumber", {"@", "--steps", "ten"}, "--steps"},
         UsageCase{"NegativeSteps", {"@", "--steps", "-1"}, "--steps"},
@@ -559,6 +559,8 @@ TEST_P(WriteFailureTest, KeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(Path(GetParam().file)), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ファイルを選んでください"), std::string::npos)  // the window's advice
+        << run.err;
     EXPECT_EQ(Slurp(Path(GetParam().file)), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
         << "the old file and the run's two logs, no temporary file";

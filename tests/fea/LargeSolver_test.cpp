@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "fea/ActiveMesh.h"
+#include "fea/Analysis.h"
+#include "fea/ConjugateGradient.h"
+#include "fea/ElementStiffness.h"
+#include "fea/FeaModels.h"
+#include "fea/GridOrdering.h"
+#include "fea/LinearSolver.h"
+
+namespace vost {
+namespace {
+
+using testing::Domain;
+using testing::FillCells;
+using testing::Fix;
+using testing::Load;
+using testing::Node;
+
+// cols x rows design cells of 10 mm, clamped along the left edge, 1000 N downwards at the
+// middle of the right edge and 300 N along it at its top.
+ModelState Cantilever(int cols, int rows) {
+    ModelState m = Domain(cols, rows, 10);
+    FillCells(m, cell::kDesign);
+    for (int j = 1; j <= rows + 1; ++j) {
+        Fix(m, Node(m, 1, j), true, true);
+    }
+    Load(m, Node(m, cols + 1, rows / 2 + 1), 0, -1000);
+    Load(m, Node(m, cols + 1, rows + 1), 300, 0);
+    ActivateNodes(m);
+    return m;
+}
+
+AnalysisOutcome Analyse(ModelState& m, SolverKind kind, SolverContext* kept = nullptr) {
+    SolverContext once;
+    SolverContext& context = kept != nullptr ? *kept : once;
+    context.requested = kind;
+    return RunAnalysis(m, &context);
+}
+
+double LargestDifference(const Array2<Double>& a, const Array2<Double>& b) {
+    double largest = 0.0;
+    for (int n = a.lo1(); n <= a.hi1(); ++n) {
+        for (int d = 1; d <= 2; ++d) {
+            largest = std::max(largest, std::fabs(a(n, d) - b(n, d)));
+        }
+    }
+    return largest;
+}
+
+double LargestMagnitude(const Array2<Double>& a) {
+    double largest = 0.0;
+    for (int n = a.lo1(); n <= a.hi1(); ++n) {
+        for (int d = 1; d <= 2; ++d) {
+            largest = std::max(largest, std::fabs(a(n, d)));
+        }
+    }
+    return largest;
+}
+
+TEST(SolverFor, TheAutomaticChoiceFollowsTheSizeAndAnExplicitOneHolds) {
+    EXPECT_EQ(SolverFor(SolverKind::Automatic, 32757), SolverKind::Iccg);
+    EXPECT_EQ(SolverFor(SolverKind::Automatic, 32758), SolverKind::Large);
+    EXPECT_EQ(SolverFor(SolverKind::Large, 8), SolverKind::Large);
+    EXPECT_EQ(SolverFor(SolverKind::Iccg, 100000), SolverKind::Iccg);
+    for (const SolverKind kind : {SolverKind::Automatic, SolverKind::Iccg, SolverKind::Large}) {
+        EXPECT_EQ(SolverFromName(SolverName(kind)), kind);
+    }
+    EXPECT_FALSE(SolverFromName("cholmod").has_value());
+}
+
+TEST(GridNodeOrder, ListsEveryNodeOnce) {
+    for (const auto& [rows, cols] : {std::pair{1, 1}, {3, 200}, {130, 70}, {257, 129}}) {
+        std::vector<Index> order = GridNodeOrder(rows, cols);
+        ASSERT_EQ(order.size(), static_cast<std::size_t>((rows + 1) * (cols + 1)));
+        std::sort(order.begin(), order.end());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            ASSERT_EQ(order[k], static_cast<Index>(k + 1)) << rows << " x " << cols;
+        }
+    }
+}
+
+TEST(LargeSolver, AgreesWithTheIccgOnAFewThousandEquations) {
+    ModelState iccg = Cantilever(60, 30);
+    ModelState direct = iccg;
+    const AnalysisOutcome byIccg = Analyse(iccg, SolverKind::Iccg);
+    const AnalysisOutcome byDirect = Analyse(direct, SolverKind::Large);
+    ASSERT_TRUE(byIccg.reliable()) << byIccg.message().text;
+    ASSERT_TRUE(byDirect.reliable()) << byDirect.message().text;
+    EXPECT_EQ(direct.dofCount, 3720);
+    EXPECT_EQ(byDirect.solver, SolverKind::Large);
+    EXPECT_EQ(byDirect.iterations, 0);
+    EXPECT_GT(byIccg.iterations, 0);
+    EXPECT_LT(byDirect.residual, 1e-12);
+    EXPECT_EQ(direct.volume, iccg.volume);
+    // The analysis stops its iteration at 1e-6; carried on to 1e-12 on the same system, the
+    // ICCG meets the direct solution to 1e-8.
+    EXPECT_LE(LargestDifference(direct.nodeDisp, iccg.nodeDisp),
+              1e-7 * LargestMagnitude(iccg.nodeDisp));
+    SolverArrays& system = iccg.system;
+    ASSERT_EQ(SolveICCG(system, 1e-12).status, SolverOutcome::Status::Converged);
+    double largest = 0.0;
+    double difference = 0.0;
+    for (int k = 1; k <= system.n; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        largest = std::max(largest, std::fabs(system.dispVector[i]));
+        difference =
+            std::max(difference, std::fabs(system.dispVector[i] - direct.system.dispVector[i]));
+    }
+    EXPECT_LE(difference, 1e-8 * largest);
+}
+
+TEST(LargeSolver, AKeptContextReusesItsFactorPatternAndGivesTheSameBits) {
+    ModelState first = Cantilever(40, 20);
+    ModelState second = first;
+    SolverContext context;
+    ASSERT_TRUE(Analyse(first, SolverKind::Large, &context).completed());
+    EXPECT_FALSE(context.cholesky().reusedAnalysis());
+    ASSERT_TRUE(Analyse(second, SolverKind::Large, &context).completed());
+    EXPECT_TRUE(context.cholesky().reusedAnalysis());
+    EXPECT_EQ(first.nodeDisp, second.nodeDisp);
+
+    // Another pattern (a cell taken away) is analysed anew with the same order.
+    second.cellState(10, 20) = cell::kEmpty;
+    ActivateNodes(second);
+    const AnalysisOutcome changed = Analyse(second, SolverKind::Large, &context);
+    ASSERT_TRUE(changed.reliable()) << changed.message().text;
+    EXPECT_FALSE(context.cholesky().reusedAnalysis());
+    ModelState reference = second;
+    ASSERT_TRUE(Analyse(reference, SolverKind::Iccg).reliable());
+    EXPECT_LE(LargestDifference(second.nodeDisp, reference.nodeDisp),
+              1e-7 * LargestMagnitude(reference.nodeDisp));
+}
+
+TEST(LargeSolver, ALoosePartIsHeldForTheFactorisationAndReported) {
+    ModelState m = Cantilever(30, 10);
+    // Column 20 emptied: the cells right of it are loose and carry the loads.
+    for (int r = 1; r <= m.rowCount; ++r) {
+        m.cellState(r, 20) = cell::kEmpty;
+    }
+    ActivateNodes(m);
+    const AnalysisOutcome outcome = Analyse(m, SolverKind::Large);
+    ASSERT_TRUE(outcome.completed()) << outcome.message().text;
+    EXPECT_EQ(outcome.unheldCells, 100);
+    EXPECT_FALSE(outcome.reliable());
+    // The springs hold the loose part against its loads, so the solution does not balance
+    // the original matrix; the check on the true residual tells.
+    EXPECT_FALSE(outcome.converged);
+}
+
+TEST(LargeSolver, AMechanismInAHeldPartFailsTheTrueResidualCheck) {
+    ModelState m = Cantilever(12, 6);
+    // Held in x only: the structure can slide in y. Rounding leaves the factorisation a tiny
+    // positive pivot, and the displacements it gives do not balance the loads.
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        Fix(m, Node(m, 1, j), true, false);
+    }
+    ActivateNodes(m);
+    const AnalysisOutcome outcome = Analyse(m, SolverKind::Large);
+    if (outcome.completed()) {
+        EXPECT_FALSE(outcome.converged);
+        EXPECT_GT(outcome.residual, kResidualBound);
+    } else {
+        EXPECT_EQ(outcome.failure, AnalysisFailure::SolverBreakdown);
+    }
+    EXPECT_FALSE(outcome.reliable());
+}
+
+// Nodal forces of the element stiffness times the displacements, summed over the cells:
+// at a free direction they balance the load, at a fixed one they are the support's reaction.
+Array2<Double> InternalForces(const ModelState& m) {
+    const ElementMatrix ke = BuildElementStiffness(m.youngModulus, m.thickness, m.poissonRatio);
+    Array2<Double> forces(0, m.nodeCount, 1, 2);
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            if (!IsActiveCell(m.cellState(r, c))) {
+                continue;
+            }
+            const int e = (r - 1) * m.colCount + c;
+            double ue[8];
+            for (int k = 0; k < 4; ++k) {
+                ue[2 * k] = m.nodeDisp(m.elementNode(e, k + 1), 1);
+                ue[2 * k + 1] = m.nodeDisp(m.elementNode(e, k + 1), 2);
+            }
+            for (int a = 0; a < 8; ++a) {
+                double f = 0.0;
+                for (int b = 0; b < 8; ++b) {
+                    f += ke[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] * ue[b];
+                }
+                forces(m.elementNode(e, a / 2 + 1), a % 2 + 1) += f;
+            }
+        }
+    }
+    return forces;
+}
+
+TEST(LargeSolver, On400By200CellsTheReactionsBalanceTheLoads) {
+    ModelState m = Cantilever(400, 200);
+    const AnalysisOutcome outcome = Analyse(m, SolverKind::Automatic);
+    ASSERT_TRUE(outcome.reliable()) << outcome.message().text;
+    EXPECT_EQ(outcome.solver, SolverKind::Large);
+    EXPECT_EQ(m.dofCount, 160800);
+    EXPECT_LT(outcome.residual, 1e-10);
+
+    const Array2<Double> forces = InternalForces(m);
+    double reaction[3] = {0, 0, 0};
+    double load[3] = {0, 0, 0};
+    double worstFree = 0.0;
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        for (int d = 1; d <= 2; ++d) {
+            load[d] += m.nodeLoad(n, d);
+            if (m.nodeFix(n, d) != 0) {
+                reaction[d] += forces(n, d);
+            } else {
+                worstFree = std::max(worstFree, std::fabs(forces(n, d) - m.nodeLoad(n, d)));
+            }
+        }
+    }
+    EXPECT_NEAR(reaction[1], -load[1], 1e-6 * 1000);
+    EXPECT_NEAR(reaction[2], -load[2], 1e-6 * 1000);
+    EXPECT_LT(worstFree, 1e-6 * 1000);
+}
+
+}  // namespace
+}  // namespace vost
