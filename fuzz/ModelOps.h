@@ -201,10 +201,10 @@ inline std::string RunOperations(const std::uint8_t* data, std::size_t size,
                     break;
                 case 9: {
                     // The Width and Mesh Density dialog takes positive finite values only.
-                    const Single size = static_cast<Single>(std::fabs(in.real()) * 25);
+                    const Single cellSize = static_cast<Single>(std::fabs(in.real()) * 25);
                     const Single width = static_cast<Single>(std::fabs(in.real()) * 500);
-                    if (size > 0 && std::isfinite(size))
-                        m.elementSize = size;
+                    if (cellSize > 0 && std::isfinite(cellSize))
+                        m.elementSize = cellSize;
                     if (width > 0 && std::isfinite(width))
                         m.areaWidth = width;
                     RefreshView(m, canvas, 6624, 5580);

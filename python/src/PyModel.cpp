@@ -319,11 +319,13 @@ void PyModel::SetSolver(const std::string& name) {
 void PyModel::SetupDomain(Single x1, Single y1, Single x2, Single y2) {
     // Set up aside: a refused corner leaves the model and its views as they were.
     auto next = std::make_shared<ModelState>(*state_);
-    next->clickStage = 0;
-    next->mouseMode = mode::kDesignDomain;
-    Refuse(DesignDomainSet(*next, x1, y1).message);
-    const ClickResult second = DesignDomainSet(*next, x2, y2);
-    Refuse(second.message);
+    const CornerPick first = NearestCorner(*next, x1, y1);
+    Refuse(first.refusal);
+    const CornerPick last = NearestCorner(*next, x2, y2);
+    Refuse(last.refusal);
+    Refuse(SetDomainCorners(*next, first.corner, last.corner));
+    ClickResult second;
+    second.redraw = true;
     if (state_.use_count() > 1) {
         state_ = std::move(next);
     } else {
@@ -335,23 +337,23 @@ void PyModel::SetupDomain(Single x1, Single y1, Single x2, Single y2) {
 
 namespace {
 
-struct CellToolChoice {
-    Integer mouseMode;
-    ClickResult (*click)(ModelState&, Single, Single);
-};
-
-CellToolChoice ChooseCellTool(CellTool tool) {
+// The state the tool writes, as the window's tool of that mode does.
+Integer StateOfTool(CellTool tool) {
+    Integer toolMode = mode::kAddDesign;
     switch (tool) {
         case CellTool::AddNonDesign:
-            return {mode::kAddNonDesign, &AddNonDesignElements};
+            toolMode = mode::kAddNonDesign;
+            break;
         case CellTool::RemoveElements:
-            return {mode::kRemoveElements, &RemoveElements};
+            toolMode = mode::kRemoveElements;
+            break;
         case CellTool::DeleteDomain:
-            return {mode::kDeleteDomain, &DeleteDesignDomain};
+            toolMode = mode::kDeleteDomain;
+            break;
         case CellTool::AddDesign:
             break;
     }
-    return {mode::kAddDesign, &AddDesignElements};
+    return *CellStateOfMode(toolMode);
 }
 
 }  // namespace
@@ -359,15 +361,17 @@ CellToolChoice ChooseCellTool(CellTool tool) {
 void PyModel::EditCells(CellTool tool, Single x1, Single y1, Single x2, Single y2) {
     RequireDomain();
     ModelState& m = *state_;
-    const CellToolChoice choice = ChooseCellTool(tool);
-    m.clickStage = 0;
-    m.mouseMode = choice.mouseMode;
-    const ClickResult first = choice.click(m, x1, y1);
-    if (first.message) {
-        m.clickStage = 0;
-        Refuse(first.message);
+    // The cells under the two points, as the window's two clicks pick them.
+    const auto first = CellAt(m, x1, y1);
+    const auto last = first ? CellAt(m, x2, y2) : std::nullopt;
+    if (!last) {
+        Refuse(Warning(kCellNotInDomain));
     }
-    AfterEdit(choice.click(m, x2, y2));
+    ClickResult result;
+    result.message = SetCellRectangle(m, CellRect{first->row, first->col, last->row, last->col},
+                                      StateOfTool(tool));
+    result.redraw = !result.message;
+    AfterEdit(result);
 }
 
 void PyModel::EditCellList(CellTool tool, const std::vector<std::pair<int, int>>& cells) {
@@ -379,23 +383,17 @@ void PyModel::EditCellList(CellTool tool, const std::vector<std::pair<int, int>>
                                         std::to_string(col) + ") is outside the grid");
         }
     }
-    const CellToolChoice choice = ChooseCellTool(tool);
-    // Each cell is a pick of the cell with itself, in place (the views keep their storage);
-    // the model is redrawn once at the end. The cells as they were come back on a refusal.
+    const Integer state = StateOfTool(tool);
+    // Each cell is a rectangle of itself, written in place (the views keep their storage).
+    // The cells as they were come back on a refusal.
     const Array2<Integer> before = m.cellState;
     ClickResult last;
     last.redraw = true;
     for (const auto& [row, col] : cells) {
-        const Single x = m.domainXMin + (static_cast<Single>(col) - 0.5F) * m.elementSize;
-        const Single y = m.domainYMin + (static_cast<Single>(row) - 0.5F) * m.elementSize;
-        m.clickStage = 0;
-        m.mouseMode = choice.mouseMode;
-        const ClickResult first = choice.click(m, x, y);
-        ClickResult second = first.message ? first : choice.click(m, x, y);
-        if (second.message) {
+        if (auto refusal = SetCellRectangle(m, CellRect{row, col, row, col}, state)) {
             std::copy(before.data(), before.data() + before.size(), m.cellState.data());
-            m.clickStage = 0;
-            last = std::move(second);
+            last.message = std::move(refusal);
+            last.redraw = false;
             break;
         }
     }
@@ -405,8 +403,12 @@ void PyModel::EditCellList(CellTool tool, const std::vector<std::pair<int, int>>
 void PyModel::SetSupport(SupportKind kind, Single x, Single y) {
     RequireDomain();
     const Integer modes[] = {mode::kFixX, mode::kFixY, mode::kFixXY, mode::kFree};
-    state_->mouseMode = modes[static_cast<int>(kind)];
-    AfterEdit(FreedomSet(*state_, x, y));
+    const NodePick pick = PickNode(*state_, x, y);
+    ClickResult result;
+    result.message = pick.refusal ? pick.refusal
+                                  : SetNodeSupport(*state_, pick.node,
+                                                   *SupportOfMode(modes[static_cast<int>(kind)]));
+    AfterEdit(result);
 }
 
 void PyModel::SetLoad(Single x, Single y, double loadX, double loadY) {
@@ -416,8 +418,11 @@ void PyModel::SetLoad(Single x, Single y, double loadX, double loadY) {
         throw ValueRefused(refusal->message);
     }
     RequireDomain();
-    state_->mouseMode = mode::kLoad;
-    AfterEdit(LoadSet(*state_, x, y));
+    const NodePick pick = PickNode(*state_, x, y);
+    ClickResult result;
+    result.message =
+        pick.refusal ? pick.refusal : SetNodeLoad(*state_, pick.node, state_->loadX, state_->loadY);
+    AfterEdit(result);
 }
 
 void PyModel::SetMaterial(double youngModulus, double thickness, double poissonRatio) {

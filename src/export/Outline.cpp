@@ -60,7 +60,9 @@ class PartGrid {
 class EdgeSet {
   public:
     explicit EdgeSet(const PartGrid& g)
-        : cols_(g.cols()), bits_(static_cast<std::size_t>(g.rows() + 1) * (g.cols() + 1), 0) {
+        : cols_(g.cols()),
+          bits_(static_cast<std::size_t>(g.rows() + 1) * static_cast<std::size_t>(g.cols() + 1),
+                0) {
         for (int j = 0; j <= g.rows(); ++j) {
             for (int i = 0; i <= g.cols(); ++i) {
                 for (int d = 0; d < 4; ++d) {

@@ -9,9 +9,9 @@
 //   point data: displacement (u, v, 0) in mm, fixity (x, y: 1 fixed, 0 free), load (Fx, Fy, 0)
 //               in N
 // Cells follow the element numbers, points the node numbers. By default the arrays are
-// binary, appended after the XML and zlib-compressed (ZlibBlocks), as ParaView writes them;
-// as text, every real is the shortest text that reads back to the same double. Either way
-// a reader gets back exactly the doubles of the model.
+// binary, appended after the XML and zlib-compressed (ZlibBlocks), the layout VTK's own
+// writer uses by default; as text, every real is the shortest text that reads back to the
+// same double. Either way a reader gets back exactly the doubles of the model.
 #include <optional>
 #include <string>
 

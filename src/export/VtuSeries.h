@@ -1,5 +1,5 @@
 #pragma once
-// A series of .vtu files with a ParaView collection (.pvd) that lists them with their step
+// A series of .vtu files with a VTK collection file (.pvd) that lists them with their step
 // as time, so the optimisation plays as an animation. The collection is rewritten (safely)
 // after every file, so a run that stops early still leaves a complete, readable series.
 //

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace vost {
@@ -31,6 +32,9 @@ std::string CompressInBlocks(const std::string& data) {
         const std::size_t size = std::min(kZlibBlockSize, data.size() - start);
         QByteArray block = qCompress(reinterpret_cast<const uchar*>(data.data() + start),
                                      static_cast<qsizetype>(size), kCompressionLevel);
+        if (block.size() <= kQtSizePrefix) {
+            throw std::bad_alloc();  // zlib fails for want of memory only
+        }
         blocks.push_back(block.sliced(kQtSizePrefix));
     }
     std::string out;

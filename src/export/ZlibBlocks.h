@@ -10,6 +10,7 @@ namespace vost {
 
 inline constexpr std::size_t kZlibBlockSize = 32768;
 
+// Throws std::bad_alloc when zlib runs out of memory.
 std::string CompressInBlocks(const std::string& data);
 
 }  // namespace vost

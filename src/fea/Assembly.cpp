@@ -60,9 +60,10 @@ bool AssembleStiffness(const ModelState& m, const ElementMatrix& ke, SolverArray
                     if (j < i) {
                         continue;
                     }
+                    const Double kab = ke[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
                     if (j == i) {
-                        sys.diagVal[static_cast<std::size_t>(i)] += ke[a][b];
-                    } else if (!AddUpper(sys, i, j, ke[a][b])) {
+                        sys.diagVal[static_cast<std::size_t>(i)] += kab;
+                    } else if (!AddUpper(sys, i, j, kab)) {
                         return false;
                     }
                 }

@@ -24,13 +24,13 @@ ElementMatrix BuildElementStiffness(Double youngModulus, Double thickness, Doubl
         {7, 4, 5, 2, 3, 8, 1, 0}, {8, 3, 2, 5, 4, 7, 6, 1},
     };
     ElementMatrix ke{};
-    for (int a = 0; a < 8; ++a) {
-        for (int b = 0; b <= a; ++b) {
-            ke[a][b] = d0 * k[kPattern[a][b] - 1];
+    for (std::size_t a = 0; a < 8; ++a) {
+        for (std::size_t b = 0; b <= a; ++b) {
+            ke[a][b] = d0 * k[static_cast<std::size_t>(kPattern[a][b] - 1)];
         }
     }
-    for (int a = 0; a < 8; ++a) {
-        for (int b = a + 1; b < 8; ++b) {
+    for (std::size_t a = 0; a < 8; ++a) {
+        for (std::size_t b = a + 1; b < 8; ++b) {
             ke[a][b] = ke[b][a];
         }
     }

@@ -21,7 +21,7 @@ StrainMatrix CentreStrainMatrix(Single a) {
     const Double dNdx[4] = {-dFar, dFar, dNear, -dNear};
     const Double dNdy[4] = {-dFar, -dNear, dNear, dFar};
     StrainMatrix b{};
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         b[0][2 * k] = dNdx[k];
         b[1][2 * k + 1] = dNdy[k];
         b[2][2 * k] = dNdy[k];
@@ -43,16 +43,16 @@ ElasticityMatrix PlaneStress(Double e, Double nu) {
 
 Double VonMises(const StrainMatrix& b, const ElasticityMatrix& d, const Double (&ue)[8]) {
     Double strain[3];
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         strain[i] = 0.0;
-        for (int j = 0; j < 8; ++j) {
+        for (std::size_t j = 0; j < 8; ++j) {
             strain[i] += b[i][j] * ue[j];
         }
     }
     Double stress[3];
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         stress[i] = 0.0;
-        for (int j = 0; j < 3; ++j) {
+        for (std::size_t j = 0; j < 3; ++j) {
             stress[i] += d[i][j] * strain[j];
         }
     }

@@ -53,12 +53,12 @@ std::optional<std::string> WriteMapImage(const ModelState& drawn, MapKind kind,
     QImageSurface canvas(Pixels(layout.canvasWidth), Pixels(layout.canvasHeight));
     QImageSurface colorBar(Pixels(layout.colorBarWidth), Pixels(layout.canvasHeight));
     RefreshView(model, canvas, layout.canvasWidth, layout.canvasHeight);
-    const auto failure = kind == MapKind::Potential
-                             ? DrawNeuronMap(model, canvas, colorBar, model.cellPotential)
-                             : DrawStressMap(model, canvas, colorBar, model.stressMax,
-                                             model.stressMin, model.cellStress);
-    if (failure) {
-        return "cannot draw the map: " + failure->text;
+    const auto drawFailure = kind == MapKind::Potential
+                                 ? DrawNeuronMap(model, canvas, colorBar, model.cellPotential)
+                                 : DrawStressMap(model, canvas, colorBar, model.stressMax,
+                                                 model.stressMin, model.cellStress);
+    if (drawFailure) {
+        return "cannot draw the map: " + drawFailure->text;
     }
     if (!svg) {
         if (auto failure = WriteImageFile(canvas.image(), imagePath)) {

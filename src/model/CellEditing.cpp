@@ -1,5 +1,7 @@
 #include "model/CellEditing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -11,33 +13,17 @@ namespace vost {
 
 namespace {
 
+// The cell whose grid square contains the click. Besides the domain rectangle the indices are
+// checked against the arrays: an abandoned domain setup or a changed element size leaves
+// edges that no longer match the mesh, and such a pick must not reach outside the arrays.
 struct CellPick {
     Integer row = 0, col = 0;
     bool accepted = false;
 };
 
-// The cell whose grid square contains the click. Besides the domain rectangle the indices are
-// checked against the arrays: an abandoned domain setup or a changed element size leaves
-// edges that no longer match the mesh, and such a pick must not reach outside the arrays.
 CellPick CellUnderClick(const ModelState& m, Single x, Single y) {
-    CellPick pick;
-    if (!(m.elementSize > 0) || !std::isfinite(x) || !std::isfinite(y)) {
-        return pick;
-    }
-    const Single gx = SnapDown(x, m.elementSize);
-    if (!(m.domainXMin <= gx && gx < m.domainXMax)) {
-        return pick;
-    }
-    const Single gy = SnapDown(y, m.elementSize);
-    if (!(m.domainYMin <= gy && gy < m.domainYMax)) {
-        return pick;
-    }
-    const auto col = GridIndexFrom(gx, m.domainXMin, m.elementSize);
-    const auto row = GridIndexFrom(gy, m.domainYMin, m.elementSize);
-    if (!col || !row || *col < 1 || *col > m.colCount || *row < 1 || *row > m.rowCount) {
-        return pick;
-    }
-    return CellPick{*row, *col, true};
+    const auto cell = CellAt(m, x, y);
+    return cell ? CellPick{cell->row, cell->col, true} : CellPick{};
 }
 
 Marker CellHighlight(const ModelState& m, Integer row, Integer col) {
@@ -80,10 +66,10 @@ void LastCell(ModelState& m, Single x, Single y, Integer newState, ClickResult& 
     if (m.pickRow1 > m.pickRow2) {
         std::swap(m.pickRow1, m.pickRow2);
     }
-    for (int r = m.pickRow1; r <= m.pickRow2; ++r) {
-        for (int c = m.pickCol1; c <= m.pickCol2; ++c) {
-            m.cellState(r, c) = newState;
-        }
+    // A rectangle outside the cell array (a damaged model) is the index failure that
+    // PickWithFailureText reports; no cell has changed.
+    if (SetCellRectangle(m, CellRect{m.pickRow1, m.pickCol1, m.pickRow2, m.pickCol2}, newState)) {
+        throw IndexError("cell rectangle outside the cell array");
     }
     m.clickStage = 0;
     result.redraw = true;
@@ -107,6 +93,56 @@ ClickResult PickWithFailureText(ModelState& m, Single x, Single y, Integer newSt
 }
 
 }  // namespace
+
+std::optional<CellIndex> CellAt(const ModelState& m, Single x, Single y) {
+    if (!(m.elementSize > 0) || !std::isfinite(x) || !std::isfinite(y)) {
+        return std::nullopt;
+    }
+    const Single gx = SnapDown(x, m.elementSize);
+    if (!(m.domainXMin <= gx && gx < m.domainXMax)) {
+        return std::nullopt;
+    }
+    const Single gy = SnapDown(y, m.elementSize);
+    if (!(m.domainYMin <= gy && gy < m.domainYMax)) {
+        return std::nullopt;
+    }
+    const auto col = GridIndexFrom(gx, m.domainXMin, m.elementSize);
+    const auto row = GridIndexFrom(gy, m.domainYMin, m.elementSize);
+    if (!col || !row || *col < 1 || *col > m.colCount || *row < 1 || *row > m.rowCount) {
+        return std::nullopt;
+    }
+    return CellIndex{*row, *col};
+}
+
+std::optional<Message> SetCellRectangle(ModelState& m, CellRect cells, Integer newState) {
+    const auto [rowLow, rowHigh] = std::minmax(cells.row1, cells.row2);
+    const auto [colLow, colHigh] = std::minmax(cells.col1, cells.col2);
+    if (rowLow < 1 || colLow < 1 || rowHigh > m.rowCount || colHigh > m.colCount ||
+        !m.cellState.contains(rowLow, colLow) || !m.cellState.contains(rowHigh, colHigh)) {
+        return Warning(kCellNotInDomain);
+    }
+    for (int r = rowLow; r <= rowHigh; ++r) {
+        for (int c = colLow; c <= colHigh; ++c) {
+            m.cellState(r, c) = newState;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Integer> CellStateOfMode(Integer mouseMode) {
+    switch (mouseMode) {
+        case mode::kAddDesign:
+            return cell::kDesign;
+        case mode::kAddNonDesign:
+            return cell::kNonDesign;
+        case mode::kRemoveElements:
+            return cell::kEmpty;
+        case mode::kDeleteDomain:
+            return cell::kRemoved;
+        default:
+            return std::nullopt;
+    }
+}
 
 ClickResult PickCellRectangle(ModelState& m, Single x, Single y, Integer newState) {
     ClickResult result;

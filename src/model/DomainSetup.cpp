@@ -92,11 +92,33 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     return std::nullopt;
 }
 
+std::optional<Message> SetDomainCorners(ModelState& m, GridCorner first, GridCorner second) {
+    const Single oldXMin = m.domainXMin;
+    const Single oldYMin = m.domainYMin;
+    m.domainXMin = static_cast<Single>(first.i) * m.elementSize;
+    m.domainYMin = static_cast<Single>(first.j) * m.elementSize;
+    auto refusal = GenerateMesh(m, static_cast<Single>(second.i) * m.elementSize,
+                                static_cast<Single>(second.j) * m.elementSize);
+    if (refusal) {
+        m.domainXMin = oldXMin;
+        m.domainYMin = oldYMin;
+    }
+    return refusal;
+}
+
+CornerPick NearestCorner(const ModelState& m, Single x, Single y) {
+    const auto i = NearestGridIndex(x, m.elementSize);
+    const auto j = NearestGridIndex(y, m.elementSize);
+    if (!i || !j) {
+        return CornerPick{{}, Refusal(MessageCode::DomainCornerTooFar)};
+    }
+    return CornerPick{GridCorner{*i, *j}, std::nullopt};
+}
+
 ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
     ClickResult result;
     const Single markerRadius = m.areaWidth / 200;
-    const auto i = NearestGridIndex(x, m.elementSize);
-    const auto j = NearestGridIndex(y, m.elementSize);
+    const CornerPick pick = NearestCorner(m, x, y);
     m.clickStage = static_cast<Integer>(m.clickStage + 1);
     if (m.clickStage != 1 && m.clickStage != 2) {
         if (m.clickStage > 2) {
@@ -106,13 +128,13 @@ ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
     }
     // A refused second corner keeps the first one, as a refused last cell of a rectangle
     // does: its marker stays valid and the next click is taken as the second corner again.
-    if (!i || !j) {
+    if (pick.refusal) {
         m.clickStage = static_cast<Integer>(m.clickStage - 1);
-        result.message = Refusal(MessageCode::DomainCornerTooFar);
+        result.message = pick.refusal;
         return result;
     }
-    const Single gx = static_cast<Single>(*i) * m.elementSize;
-    const Single gy = static_cast<Single>(*j) * m.elementSize;
+    const Single gx = static_cast<Single>(pick.corner.i) * m.elementSize;
+    const Single gy = static_cast<Single>(pick.corner.j) * m.elementSize;
     if (m.clickStage == 1) {
         m.setupPreviousXMin = m.domainXMin;
         m.setupPreviousYMin = m.domainYMin;

@@ -33,6 +33,48 @@ NodePick PickNode(const ModelState& m, Single x, Single y) {
     return pick;
 }
 
+std::optional<Support> SupportOfMode(Integer mouseMode) {
+    switch (mouseMode) {
+        case mode::kFixX:
+            return Support{1, 0};
+        case mode::kFixY:
+            return Support{0, 1};
+        case mode::kFixXY:
+            return Support{1, 1};
+        case mode::kFree:
+            return Support{0, 0};
+        default:
+            return std::nullopt;
+    }
+}
+
+namespace {
+
+bool HasNode(const ModelState& m, int node) {
+    return node >= 1 && node <= m.nodeCount && m.nodeFix.contains(node, 2) &&
+           m.nodeLoad.contains(node, 2);
+}
+
+}  // namespace
+
+std::optional<Message> SetNodeSupport(ModelState& m, int node, Support support) {
+    if (!HasNode(m, node)) {
+        return Warning(kNodeNotInDomain);
+    }
+    m.nodeFix(node, 1) = support.fixX;
+    m.nodeFix(node, 2) = support.fixY;
+    return std::nullopt;
+}
+
+std::optional<Message> SetNodeLoad(ModelState& m, int node, Double fx, Double fy) {
+    if (!HasNode(m, node)) {
+        return Warning(kNodeNotInDomain);
+    }
+    m.nodeLoad(node, 1) = fx;
+    m.nodeLoad(node, 2) = fy;
+    return std::nullopt;
+}
+
 namespace {
 
 // The pick both tools start with: a refused click resets the pick and changes nothing.
@@ -53,19 +95,10 @@ ClickResult FreedomSet(ModelState& m, Single x, Single y) {
     if (pick.refusal) {
         return result;
     }
-    // Both directions are written: the tool's support replaces the node's old one.
-    struct Support {
-        Integer mode, fixX, fixY;
-    };
-    constexpr Support kSupports[] = {
-        {mode::kFixX, 1, 0}, {mode::kFixY, 0, 1}, {mode::kFixXY, 1, 1}, {mode::kFree, 0, 0}};
-    for (const Support& support : kSupports) {
-        if (support.mode == m.mouseMode) {
-            m.nodeFix(pick.node, 1) = support.fixX;
-            m.nodeFix(pick.node, 2) = support.fixY;
-        }
+    if (const auto support = SupportOfMode(m.mouseMode)) {
+        result.message = SetNodeSupport(m, pick.node, *support);
     }
-    result.redraw = true;
+    result.redraw = !result.message;
     return result;
 }
 
@@ -75,10 +108,9 @@ ClickResult LoadSet(ModelState& m, Single x, Single y) {
     if (pick.refusal) {
         return result;
     }
-    m.nodeLoad(pick.node, 1) = m.loadX;
-    m.nodeLoad(pick.node, 2) = m.loadY;
-    result.beep = true;
-    result.redraw = true;
+    result.message = SetNodeLoad(m, pick.node, m.loadX, m.loadY);
+    result.beep = !result.message;
+    result.redraw = !result.message;
     return result;
 }
 

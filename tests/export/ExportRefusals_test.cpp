@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, ExportRefusalTest,
                          ::testing::Values(WriterCase{"Vtu", &WriteVtu},
                                            WriterCase{"Dxf", &WriteDxf},
                                            WriterCase{"SvgOutline", &WriteSvgOutline}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The grid's corners come from elementNode, which a damaged model may break.
 TEST(VtuRefusal, NodeNumbersOutsideTheMeshAreRefused) {

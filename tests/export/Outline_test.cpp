@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         RingCase{"TwoPartsEnclosingEmptyCells", {".##", "#.#", "##."}, 2, 0},
         RingCase{"Checkerboard", {"#.#.", ".#.#", "#.#.", ".#.#"}, 8, 0},
         RingCase{"EmptyChannelBetweenTwoParts", {".####", "#..##", "##..#", "####."}, 2, 0}),
-    [](const ::testing::TestParamInfo<RingCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RingCase>& row) { return row.param.name; });
 
 TEST(Outline, HoleAtAPinchPointIsItsOwnRing) {
     const Outline o = TraceOutline(PatternModel({".##", "#.#", "###"}));

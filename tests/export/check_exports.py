@@ -125,7 +125,7 @@ def field_values(grid):
 
 
 def check_file_layout(path, ascii):
-    """Binary appended data, zlib-compressed with 64-bit headers, as ParaView writes it."""
+    """Binary appended data, zlib-compressed with 64-bit headers (VTK's default layout)."""
     data = path.read_bytes()
     head = data[:data.find(b"<AppendedData")] if not ascii else data
     root = head.decode("ascii", "replace")

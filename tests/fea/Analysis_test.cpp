@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return m;
                   },
                   48}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // An unloaded part that hangs by a corner: the system is singular but consistent, so the
 // iteration converges and the true residual is small; the loose cells alone make the result
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AnalysisFailure::NonFiniteResult},
         FailureCase{"CornerOutsideTheNodeTable", [](ModelState& m) { m.elementNode(5, 3) = 9999; },
                     AnalysisFailure::InconsistentModel}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RunAnalysis, PastTheIccgIterationCounterTheDirectSolverRuns) {
     // One row of 8190 cells clamped at its left end: 32760 equations, more than the ICCG's

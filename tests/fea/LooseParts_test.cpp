@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{4, 6, true, true}},
                   {"...", "...", "...", "...", "..."}},
         LooseCase{"EmptyDomain", {"..", ".."}, {}, {"..", ".."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HasUnheldCells, ATableOfAnotherShapeMarksNothing) {
     ModelState m = testing::Domain(2, 2);

@@ -403,9 +403,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomStructureTest, ::testing::Range(1u, 41u));
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MirrorTest,
                          ::testing::Combine(::testing::Range(101u, 121u), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::to_string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) ? "_AboutVertical"
+                         [](const auto& row) {
+                             return std::to_string(std::get<0>(row.param)) +
+                                    (std::get<1>(row.param) ? "_AboutVertical"
                                                              : "_AboutHorizontal");
                          });
 

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PivotFloor,
                                            PivotCase{"TinyNegative", 1.0 - 1e-7, 1e6},
                                            PivotCase{"LargeNegativeKept", -2.0, -1.0 / 3.0},
                                            PivotCase{"Positive", 3.0, 0.5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IncompleteFactor, TridiagonalFactorIsCompleteAndInvertsExactly) {
     // No fill-in arises for a tridiagonal matrix, so M = K and one step solves the system.

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   0.0},
         FieldCase{"AtRest", [](Double, Double, Double& u, Double& v) { u = v = 0; }, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ComputeStresses, ExtremesAndMeanOverActiveCellsOnly) {
     ModelState m = FromPicture({"1x2."}, 100);

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedSetupTest,
                                            RefusedCase{"CornerTooFarOut", 1, 0, 0, 40000, 10},
                                            RefusedCase{"FarCornersTooManyCells", 1, -32000, 0,
                                                        32000, 17}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(DesignDomainSet, LargestSquareMeshFits) {
     const ModelState m = SetUpDomain(0, 0, 102400, 102400);  // 1024 x 1024 cells

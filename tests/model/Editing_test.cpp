@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "model/CellEditing.h"
 #include "model/DomainSetup.h"
 #include "model/SupportsAndLoads.h"
@@ -24,6 +28,93 @@ int CountState(const ModelState& m, Integer state) {
         }
     }
     return count;
+}
+
+// The edits by index that the clicks and the Python module share.
+struct IndexEditCase {
+    const char* name;
+    std::function<std::optional<Message>(ModelState&)> edit;
+    bool accepted;
+};
+
+class IndexEditTest : public ::testing::TestWithParam<IndexEditCase> {};
+
+TEST_P(IndexEditTest, WritesInsideTheGridAndRefusesOutsideWithNothingChanged) {
+    ModelState m = SixByThree();
+    const ModelState before = m;
+    const auto refusal = GetParam().edit(m);
+    EXPECT_EQ(!refusal.has_value(), GetParam().accepted);
+    if (refusal) {
+        EXPECT_EQ(refusal->title, "警告");
+        EXPECT_TRUE(m == before);
+    } else {
+        EXPECT_FALSE(m == before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, IndexEditTest,
+    ::testing::Values(IndexEditCase{"WholeGridCornersReversed",
+                                    [](ModelState& m) {
+                                        return SetCellRectangle(m, {3, 6, 1, 1}, cell::kDesign);
+                                    },
+                                    true},
+                      IndexEditCase{"RowZero",
+                                    [](ModelState& m) {
+                                        return SetCellRectangle(m, {0, 1, 2, 2}, cell::kDesign);
+                                    },
+                                    false},
+                      IndexEditCase{"ColumnPastTheGrid",
+                                    [](ModelState& m) {
+                                        return SetCellRectangle(m, {1, 1, 1, 7}, cell::kDesign);
+                                    },
+                                    false},
+                      IndexEditCase{"SupportOnTheLastNode",
+                                    [](ModelState& m) {
+                                        return SetNodeSupport(m, 28, Support{1, 1});
+                                    },
+                                    true},
+                      IndexEditCase{"SupportOnNodeZero",
+                                    [](ModelState& m) {
+                                        return SetNodeSupport(m, 0, Support{1, 1});
+                                    },
+                                    false},
+                      IndexEditCase{"LoadPastTheLastNode",
+                                    [](ModelState& m) { return SetNodeLoad(m, 29, 0, -100); },
+                                    false},
+                      IndexEditCase{"DomainOnOneGridLine",
+                                    [](ModelState& m) {
+                                        return SetDomainCorners(m, {2, 0}, {2, 3});
+                                    },
+                                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IndexEdits, SameAsTheClicksThatPickThoseIndices) {
+    ModelState clicked = SixByThree();
+    clicked.mouseMode = mode::kAddDesign;
+    AddDesignElements(clicked, 550, 20);
+    AddDesignElements(clicked, 120, 260);
+    clicked.mouseMode = mode::kFixY;
+    FreedomSet(clicked, 100, 0);
+    clicked.loadY = -500;
+    LoadSet(clicked, 600, 300);
+
+    ModelState indexed = SixByThree();
+    indexed.mouseMode = clicked.mouseMode;
+    indexed.loadY = -500;
+    ASSERT_FALSE(SetCellRectangle(indexed, {1, 6, 3, 2}, *CellStateOfMode(mode::kAddDesign)));
+    ASSERT_FALSE(SetNodeSupport(indexed, 2, *SupportOfMode(mode::kFixY)));
+    ASSERT_FALSE(SetNodeLoad(indexed, 28, 0, -500));
+    indexed.pickCol1 = clicked.pickCol1;  // the two-click pick's own memory
+    indexed.pickRow1 = clicked.pickRow1;
+    indexed.pickCol2 = clicked.pickCol2;
+    indexed.pickRow2 = clicked.pickRow2;
+    EXPECT_TRUE(indexed == clicked);
+
+    ModelState cornered;
+    ASSERT_FALSE(SetDomainCorners(cornered, {6, 3}, {0, 0}));
+    EXPECT_TRUE(Part<ModelDesign>(cornered) == Part<ModelDesign>(SixByThree()));
+    EXPECT_TRUE(Part<ModelMesh>(cornered) == Part<ModelMesh>(SixByThree()));
 }
 
 TEST(PickCellRectangle, WorkedExampleInEitherOrder) {

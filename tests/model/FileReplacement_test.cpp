@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{
                           "DanglingLinkCreatesItsTarget",
                           [](const fs::path& d) { fs::create_symlink("real.model", d / "link"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FileReplacementTest, LinksInACircleAreRefused) {
     fs::create_symlink("b", Path("a"));

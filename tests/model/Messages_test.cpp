@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             "データ読込",
             std::string(kFile) + "モデルの配列の大きさが行数・列数・節点数・要素数と合いません。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace vost

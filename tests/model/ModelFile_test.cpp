@@ -280,6 +280,9 @@ struct DamagedFile {
     const char* reason;   // a piece of the message that names what is wrong
 };
 
+// A number with a zero byte in it, as a whole record line.
+constexpr char kZeroByteNumber[] = "2\0\x30\x30,      100\r\n";
+
 class DamagedFileTest : public ModelFileTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsRefusedWithTheModelUnchanged) {
@@ -358,11 +361,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"NodeCoordinateBeyondTheSingleRange", "2,        100,      0",
                     "2,        1e308,    0", "第10レコード (10行目): 節点 2 の座標 1e308"},
         DamagedFile{"ZeroByteInANumber", "200,      100\r\n",
-                    std::string("2\0\x30\x30,      100\r\n", 18),
+                    std::string(kZeroByteNumber, sizeof kZeroByteNumber - 1),
                     "\"2\\x0000\" は数値ではありません。"},
         DamagedFile{"ControlByteInANumber", "200,      100\r\n", "2\x01\x30\x30,      100\r\n",
                     "\"2\\x0100\" は数値ではありません。"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Every text that rounds to a finite single is a single: what the writer gives for the
 // largest single reads back; texts just beyond its rounding limit are refused.

@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Models, ReuseTest,
                                            VOST_EXAMPLES "/plate-with-hole.model",
                                            VOST_EXAMPLES "/simply-supported-beam.model",
                                            VOST_TEST_DATA "/fixed-point.model"),
-                         [](const auto& info) {
-                             std::string name = info.param.substr(info.param.rfind('/') + 1);
+                         [](const auto& row) {
+                             std::string name = row.param.substr(row.param.rfind('/') + 1);
                              std::erase_if(name, [](char c) { return !std::isalnum(c); });
                              return name;
                          });

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadHistory{"InfiniteStep", "Iteration, Max, Avg, Min\ninf,1,1,1\n", "2行目"},
         BadHistory{"HugeStep", "Iteration, Max, Avg, Min\n1e300,1,1,1\n", "2行目"},
         BadHistory{"NotANumberStress", "Iteration, Max, Avg, Min\n0,nan,1,1\n", "2行目"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ConvergenceHistory, AnalysisStartsAfreshAndStepsFollowWithTheirVerdict) {
     ModelState m;

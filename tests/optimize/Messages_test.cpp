@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return StartRecording(m, history, "/nonexistent/folder");
                     },
                     "履歴ファイルを作成できません。\n/nonexistent/folder/History.tmp"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A device that takes no data: the file opens, every write fails.
 TEST(HistoryMessages, FullDiskStopsRecordingWithItsMessage) {

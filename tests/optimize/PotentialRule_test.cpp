@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThresholdCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0.0F,
                                     false},
                       ThresholdCase{"NegativeTargetCountsTheZeroBorder", 0.0, -1.0F, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PotentialRule, BorderCellsSeeTheBorderAsZeroStress) {
     // Every cell over-stressed: the count of a cell is 5 minus its sides on the border.

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RulesCase{"Budget", {7, {}}, RunStop::StepBudget},
                       RulesCase{"StableBeforeTheBudget", {kMaxRuleSteps, 2}, RunStop::Stable},
                       RulesCase{"BudgetBeforeStable", {3, 30}, RunStop::StepBudget}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RunDriverTest, EndsWhenTheStepCounterIsFull) {
     ModelState m = Analysed();

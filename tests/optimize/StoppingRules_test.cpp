@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Integer{2}},
         WatchCase{
             "FixedPointLostWhenAStepMoves", {}, {kFixed, kFixed, kSame}, 0, RunEnd::None, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RunWatch, ANewRunCountsAfreshAndAnEditForgetsWhatWasUnchanged) {
     const StoppingRules rules{2, 2};

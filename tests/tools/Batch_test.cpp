@@ -203,7 +203,7 @@ TEST_P(ExampleRunTest, ReuseWritesWhatSolvingEveryStepWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleRunTest, ::testing::ValuesIn(examples::All()),
-                         [](const auto& info) { return examples::TestName(info.param); });
+                         [](const auto& row) { return examples::TestName(row.param); });
 
 TEST_F(BatchTest, PotentialMapAndNoStepsGiveOnlyTheAnalysis) {
     const RunResult run = Batch({Data("worked-example.model"), "--map", "potential", "--image",
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      unreliable::kHingedLooseCells},
                       UnreliableCase{"LooseBlock", unreliable::HeldBeamWithALooseBlock, "yes",
                                      unreliable::kLooseBlockCells}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The help lists every option within 80 columns, in the layout help2man reads; --version
 // prints the name and the version on one line.
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LambdaZero", "lambda-zero.model", "refused", "Lambda", 0, nullptr},
         FailureCase{"EveryCellRemovedInTheFirstStep", "collapsing.model", "optimisation step 0",
                     "Cannot analyse", 1, "the analysis (step 0)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Exit 2 before any work: arguments, a model file that cannot be read, or an output that
 // cannot be written or would write over the model or another output. An argument error is
@@ -409,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoArguments", {}, "no model file given (see vost-batch --help)"},
         UsageCase{"UnknownOption", {"@", "--fast"}, "unknown option --fast (see"},
-        UsageCase{"UnknownSingleDashOption", {"@", "-fast"}, "unknown option --fast (see"},
+        UsageCase{"UnknownSingleDashOption", {"@", "-fast"}, "unknown option -fast (see"},
         UsageCase{"TwoModels", {"@", "@"}, "only one model file"},
         UsageCase{"StepsNotANumber", {"@", "--steps", "ten"}, "--steps"},
         UsageCase{"NegativeSteps", {"@", "--steps", "-1"}, "--steps"},
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OutputIsADevice", {"@", "--nodes", "/dev/full"}, "not a regular file"},
         UsageCase{"SeriesFolderIsAFile", {"@", "--vtu-series", "%out.txt"}, "the series"},
         UsageCase{"SeriesUnderAFile", {"@", "--vtu-series", "%out.txt/s"}, "is not a folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // An output that names the model file, also through a link or another name, is refused
 // before any work and the model stays as it was; --save may write over it.
@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModelClashCase{"Colorbar", {"--image", "x.svg", "--colorbar", "@"}},
         ModelClashCase{"Plot", {"--plot", "@"}}, ModelClashCase{"Dxf", {"--dxf", "@"}},
         ModelClashCase{"Svg", {"--svg", "@"}}, ModelClashCase{"SvgThroughALink", {"--svg", "$"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The core's messages follow the locale as POSIX orders its variables, and --lang overrides it.
 TEST_F(BatchTest, MessagesFollowTheLocaleAndLangOverridesIt) {
@@ -572,6 +572,8 @@ TEST_P(WriteFailureTest, KeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(Path(GetParam().file)), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("ファイルを選んでください"), std::string::npos)  // the window's advice
+        << run.err;
     EXPECT_EQ(Slurp(Path(GetParam().file)), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3)
         << "the old file and the run's two logs, no temporary file";
@@ -589,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteFailureCase{"SvgImage", {"--image", "%old.svg"}, "old.svg"},
                       WriteFailureCase{"PlotPng", {"--plot", "%old.png"}, "old.png"},
                       WriteFailureCase{"PlotSvg", {"--plot", "%old.svg"}, "old.svg"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The map is written in the format its extension names.
 TEST_F(BatchTest, ImageFormatFollowsTheExtension) {
@@ -650,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--until-stable", "5"},
                    0,
                    "end=stable step=4 unchanged=5"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(BatchTest, PlotDrawsTheRunsChartAsPngOrSvg) {
     const RunResult run = Batch({Example("cantilever.model"), "--steps", "20", "--plot",

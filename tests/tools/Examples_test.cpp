@@ -31,7 +31,7 @@ TEST_P(ExampleTest, CommittedFileIsWhatTheBuilderSavesAndReadsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(examples::All()),
-                         [](const auto& info) { return examples::TestName(info.param); });
+                         [](const auto& row) { return examples::TestName(row.param); });
 
 }  // namespace
 }  // namespace vost

@@ -143,9 +143,9 @@ TEST_P(GalleryTest, SettlesWhereTheReadmeSaysInOneHeldPiece) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, GalleryTest, ::testing::ValuesIn(GalleryTable()),
-                         [](const auto& info) {
+                         [](const auto& row) {
                              std::string name;
-                             for (char c : info.param.file.substr(0, info.param.file.find('.'))) {
+                             for (char c : row.param.file.substr(0, row.param.file.find('.'))) {
                                  if (std::isalnum(static_cast<unsigned char>(c))) {
                                      name += c;
                                  }

@@ -65,8 +65,8 @@ TEST_P(TrajectoryTest, StepsHistoryAndCellsEqualTheRecordedRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, TrajectoryTest, ::testing::ValuesIn(kRecordedExamples),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& row) {
+                             std::string name = row.param;
                              std::erase(name, '-');
                              return name;
                          });

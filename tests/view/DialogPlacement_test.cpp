@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"RightWhenTooTall", {0, 0, 600, 1000}, {600, 0}},
         PlacementCase{"LeftWhenNeitherBelowNorRight", {700, 100, 580, 900}, {280, 100}},
         PlacementCase{"ScreenBottomWhenMaximised", {0, 0, 1280, 1024}, {0, 944}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct ClearOfCase {
     const char* name;
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlaceClearOfTest,
                                                        kFullStatus,
                                                        kWidth,
                                                        {860, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace vost

@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "座標が有限の値ではありません。", false},
         DamageCase{"NonFiniteLoad", [](ModelState& m) { m.nodeLoad(2, 1) = kNaN; },
                    "荷重の値が有限ではありません。", false}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DamageCase>& row) { return row.param.name; });
 
 TEST_F(ModelDrawingTest, ZeroElementSizeStillShowsTheModel) {
     m.cellState(1, 1) = cell::kDesign;

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         CellRefused("TopBorderIsOutside", neuronValue, 0, 200),
         CellRefused("CellLeftOfTheDomain", stressValue, -300.1F, 0),
         CellRefused("CellBelowTheDomain", neuronValue, 0, -100.1F)),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ClickCase>& row) { return row.param.name; });
 
 TEST(ReadOutTexts, EachValueInItsGeneralForm) {
     ModelState m = ReadOutModel();
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                   250, 150},
         StaleCase{"ZeroElementSize", [](ModelState& m) { m.elementSize = 0; }, 0, 0},
         StaleCase{"NoDomainYet", [](ModelState& m) { m = ModelState{}; }, 0, 0}),
-    [](const ::testing::TestParamInfo<StaleCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StaleCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace vost

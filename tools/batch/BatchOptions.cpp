@@ -185,9 +185,15 @@ void ReadValues(const QCommandLineParser& parser, Options& o) {
 
 // The first unknown option as it was typed, or what the parser found wrong with the option
 // that its error text names in quotes ("Missing value after '--steps'.").
-Phrase ParseFailure(const QCommandLineParser& parser) {
+Phrase ParseFailure(const QCommandLineParser& parser, const QStringList& arguments) {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
+        for (const QString& typed : arguments) {
+            if (typed == "-" + unknown.front() || typed.startsWith("-" + unknown.front() + "=")) {
+                return {MessageCode::ArgumentUnknownOption,
+                        {typed.section('=', 0, 0).toStdString()}};
+            }
+        }
         return {MessageCode::ArgumentUnknownOption, {Dashed(unknown.front())}};
     }
     const QString text = parser.errorText();
@@ -225,7 +231,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(ParserOptions());
     if (!parser.parse(arguments)) {
-        throw UsageError{ParseFailure(parser)};
+        throw UsageError{ParseFailure(parser, arguments)};
     }
     RefuseRepeats(parser);
     Options o;
