@@ -61,7 +61,9 @@ if [ -n "$module" ]; then
     site=$(dirname "$(dirname "$module")")
     /usr/bin/python3 -c 'import sys; sys.exit(sys.argv[1] not in sys.path)' \
         "${site#"$stage"}" || fail "${site#"$stage"} is not on the path of /usr/bin/python3"
-    (cd "$stage" && PYTHONPATH="$site" /usr/bin/python3 -c \
+    # VOST_PYTHON_ENV: assignments the interpreter needs for an instrumented module.
+    # shellcheck disable=SC2086
+    (cd "$stage" && env PYTHONPATH="$site" ${VOST_PYTHON_ENV:-} /usr/bin/python3 -c \
         'import sys, vost; sys.exit(not vost.Model.read(sys.argv[1]).analyse().completed)' \
         "$example") || fail "the installed Python module did not run"
 fi
