@@ -177,7 +177,9 @@ class ValueReader {
         if (!std::isfinite(v)) {
             Fail(MessageCode::FileDoubleRange, std::string(token_));
         }
-        return v;
+        // The writer writes every zero as "0", so a "-0" reads as the +0 that a save and a
+        // read of this model give: what the file holds reads back to the same bits.
+        return v == 0 ? 0.0 : v;
     }
 
     // A node coordinate: a single value in every mesh the program makes (the grid is laid

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -395,6 +396,29 @@ TEST_F(ModelFileTest, TheLargestSingleSurvivesASaveAndRead) {
             EXPECT_EQ(!ParseModelFile(read, edited, "x.model").has_value(), c.read) << value;
         }
     }
+}
+
+// A "-0" in the file reads as the +0 that saving writes, so a save and a read give the
+// model that was read, bit for bit (the undo state and the kept analysis compare bits).
+TEST_F(ModelFileTest, ANegativeZeroReadsBackAsTheZeroThatIsWritten) {
+    ModelState m;
+    ASSERT_FALSE(GenerateMesh(m, 500, 300).has_value());
+    m.nodeLoad(m.nodeCount, 2) = -100;
+    std::string text;
+    ASSERT_FALSE(FormatModelFile(m, text).has_value());
+    const std::string load = "-100";
+    const auto at = text.rfind(load);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, load.size(), "-0  ");
+
+    ModelState read;
+    ASSERT_FALSE(ParseModelFile(read, text, "x.model").has_value());
+    EXPECT_FALSE(std::signbit(read.nodeLoad(read.nodeCount, 2)));
+    std::string again;
+    ASSERT_FALSE(FormatModelFile(read, again).has_value());
+    ModelState back;
+    ASSERT_FALSE(ParseModelFile(back, again, "x.model").has_value());
+    EXPECT_TRUE(back.nodeLoad == read.nodeLoad);
 }
 
 // A byte-order mark that an editor put in front is not part of the first value.
