@@ -64,6 +64,7 @@ void BM_AnalysisReusingTheFactorPattern(benchmark::State& state) {
     Report(state, m, outcome);
     state.counters["reused"] = context.cholesky().reusedAnalysis() ? 1 : 0;
     state.counters["factor_MB"] = context.cholesky().factorEntries() * 8.0 / 1048576.0;
+    state.counters["factor_GFlop"] = context.cholesky().factorFlops() / 1e9;
 }
 
 // The FEA command, then optimisation steps with cells switching, as a run does: the time of

@@ -32,15 +32,9 @@ void SolverArrays::allocateMatrix(int equations) {
     for (auto* v : {&loadVector, &dispVector, &diagVal}) {
         v->assign(vec, 0.0);
     }
-    for (auto* v : {&upperCount, &lowerCount, &rowFill}) {
-        v->assign(vec, 0);
-    }
-    for (auto* v : {&upperCol, &lowerCol}) {
-        v->assign(lists, 0);
-    }
-    for (auto* v : {&upperVal, &lowerVal}) {
-        v->assign(lists, 0.0);
-    }
+    upperCount.assign(vec, 0);
+    upperCol.assign(lists, 0);
+    upperVal.assign(lists, 0.0);
 }
 
 bool SolverArrays::sized() const {
