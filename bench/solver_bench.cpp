@@ -132,8 +132,10 @@ BENCHMARK(BM_AnalysisReusingTheFactorPattern)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OptimizationStepOfARun, cantilever, false)
+    ->Args({256, 1})
     ->Args({512, 1})
-    ->Iterations(5)
+    ->Args({1024, 1})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 // 20 steps of a half MBB beam of 600 x 200 cells.
