@@ -21,6 +21,7 @@
 #include "fea/ElementStiffness.h"
 #include "fea/GridOrdering.h"
 #include "fea/LinearSolver.h"
+#include "fea/LooseParts.h"
 #include "fea/MatrixProducts.h"
 #include "fea/Numbering.h"
 #include "fea/SparseCholesky.h"
@@ -181,6 +182,34 @@ class NodeDisplacements {
     std::vector<Double> values_;
 };
 
+// The springs that the analysis gives the direct solver on the equations of nodes that only
+// loose cells touch (relative stiffness 1e-8 on their diagonal), so that the iteration too
+// solves a nonsingular system while parts are loose.
+void HoldLooseNodes(const ModelState& m, SolverArrays& s) {
+    const UnheldCells loose = FindUnheldCells(m);
+    if (loose.count == 0) {
+        return;
+    }
+    std::vector<char> held(static_cast<std::size_t>(m.nodeCount) + 1, 0);
+    for (Index r = 1; r <= m.rowCount; ++r) {
+        for (Index c = 1; c <= m.colCount; ++c) {
+            if (IsActiveCell(m.cellState(r, c)) && loose.flags(r, c) != kTrue) {
+                for (int k = 1; k <= 4; ++k) {
+                    held[static_cast<std::size_t>(m.elementNode((r - 1) * m.colCount + c, k))] = 1;
+                }
+            }
+        }
+    }
+    for (Index node = 1; node <= m.nodeCount; ++node) {
+        for (int d = 1; d <= 2; ++d) {
+            if (const Index k = m.nodeDof(node, d);
+                k > 0 && held[static_cast<std::size_t>(node)] == 0) {
+                s.diagVal[static_cast<std::size_t>(k)] *= 1.0 + 1e-8;
+            }
+        }
+    }
+}
+
 // The largest |a - b| over the largest |b|, equations 1..n.
 double RelativeDifference(const std::vector<Double>& a, const std::vector<Double>& b, int n) {
     double difference = 0, largest = 0;
@@ -213,7 +242,7 @@ void BM_HalfBeamSteps(benchmark::State& state) {
     double stepMs = 0, cholmodMs = 0, setupMs = 0, solveMs = 0, worstResidual = 0;
     double worstDifference = 0, cholmodResidual = 0;
     long iterations = 0;
-    int unheld = 0;
+    int unheld = 0, notConverged = 0, reliableSteps = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         const StepOutcome step = RunOptimizationStep(m, history, &reuse);
@@ -223,7 +252,9 @@ void BM_HalfBeamSteps(benchmark::State& state) {
             return;
         }
         unheld = std::max(unheld, step.analysis.unheldCells);
+        // Both solve the system with the springs on loose nodes, as the analysis solves it.
         SolverArrays direct = m.system;
+        HoldLooseNodes(m, direct);
         start = Clock::now();
         if (cholesky.Solve(direct, EquationOrder(m, nodeOrder, direct.n)) !=
             SparseCholesky::Result::Solved) {
@@ -231,44 +262,55 @@ void BM_HalfBeamSteps(benchmark::State& state) {
             return;
         }
         cholmodMs += MillisecondsSince(start);
-        cholmodResidual = std::max(cholmodResidual, TrueResidual(direct));
 
-        SolverArrays iterative = m.system;
+        SolverArrays iterative = direct;
         std::fill(iterative.dispVector.begin(), iterative.dispVector.end(), 0.0);
         previous.Start(m, iterative.dispVector);
         const auto outcome =
             bench::SolveWithBoomerAmg(iterative, EquationDirections(m, iterative.n), settings);
-        if (!outcome.converged) {
-            state.SkipWithError("the iteration did not converge");
-            return;
-        }
+        notConverged += outcome.converged ? 0 : 1;
         previous.Keep(m, iterative.dispVector);
         state.SetIterationTime(outcome.transferSeconds + outcome.setupSeconds +
                                outcome.solveSeconds);
         setupMs += 1000.0 * (outcome.transferSeconds + outcome.setupSeconds);
         solveMs += 1000.0 * outcome.solveSeconds;
         iterations += outcome.iterations;
-        worstResidual = std::max(worstResidual, TrueResidual(iterative));
-        worstDifference = std::max(
-            worstDifference, RelativeDifference(iterative.dispVector, direct.dispVector, direct.n));
+        // Loose parts, held only by the springs, and parts held in one direction only leave
+        // systems near singular, whose residual neither solver brings down (the analysis
+        // flags those steps); the comparison takes the steps whose analysis is reliable.
+        if (step.analysis.reliable()) {
+            ++reliableSteps;
+            cholmodResidual = std::max(cholmodResidual, TrueResidual(direct));
+            worstResidual = std::max(worstResidual, TrueResidual(iterative));
+            worstDifference =
+                std::max(worstDifference,
+                         RelativeDifference(iterative.dispVector, direct.dispVector, direct.n));
+        }
     }
     const auto steps = static_cast<double>(state.iterations());
     state.counters["equations"] = m.system.n;
     state.counters["step_ms"] = stepMs / steps;
     state.counters["cholmod_ms"] = cholmodMs / steps;
-    state.counters["cholmod_residual"] = cholmodResidual;
+    state.counters["cholmod_residual_reliable"] = cholmodResidual;
     state.counters["amg_setup_ms"] = setupMs / steps;
     state.counters["amg_solve_ms"] = solveMs / steps;
     state.counters["amg_iterations"] = static_cast<double>(iterations) / steps;
-    state.counters["amg_residual"] = worstResidual;
-    state.counters["amg_vs_cholmod"] = worstDifference;
+    state.counters["amg_residual_reliable"] = worstResidual;
+    state.counters["amg_vs_cholmod_reliable"] = worstDifference;
     state.counters["unheld_cells"] = unheld;
+    state.counters["reliable_steps"] = reliableSteps;
+    state.counters["amg_not_converged"] = notConverged;
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
 // Args: cells a side, -log10 of the tolerance, strength threshold in hundredths, relaxation.
 BENCHMARK(BM_AmgCantilever)
-    ->ArgsProduct({{256, 512}, {6, 8, 10}, {50, 70, 90}, {-1, 8}})
+    ->ArgsProduct({{256}, {6, 8, 10}, {50, 70, 90}, {-1, 8}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_AmgCantilever)
+    ->ArgsProduct({{512}, {8, 10}, {70, 90}, {-1}})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
