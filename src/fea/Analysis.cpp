@@ -240,7 +240,7 @@ AnalysisOutcome Analyse(ModelState& m, SolverContext& context) {
 
     SolverArrays& sys = res.system;
     if (solver == SolverKind::Large) {
-        sys.allocateMatrix(res.dofCount);
+        sys.allocateUpperMatrix(res.dofCount);
     } else {
         sys.allocate(res.dofCount);
     }
