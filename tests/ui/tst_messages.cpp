@@ -12,6 +12,7 @@
 
 #include "MainWindowDriver.h"
 #include "UnreliableModels.h"
+#include "WorkedExampleModel.h"
 #include "model/IndexedArray.h"
 #include "ui/WindowLanguage.h"
 #include "ui/frmConvergence.h"
@@ -31,36 +32,8 @@ const QString kFileFailure =
 // The worked example of a two-cell model, with node 2 moved absurdly far out: it reads (the
 // coordinate fits its Double field) but cannot be drawn in single precision.
 // The origin of the view at 3e38 widths: a single value, but beyond what the view can map.
-const char* kFarNodeModel =
-    "         2000,     100,      3e38,     0.5\r\n"
-    "         1,        2\r\n"
-    "         0,        0\r\n"
-    "         200,      100\r\n"
-    "         210000,   0.3,      1\r\n"
-    "         6,        2\r\n"
-    "         1\r\n"
-    "         1\r\n"
-    "         1,        0,        0\r\n"
-    "         2,        100,      0\r\n"
-    "         3,        200,      0\r\n"
-    "         4,        0,        100\r\n"
-    "         5,        100,      100\r\n"
-    "         6,        200,      100\r\n"
-    "         1,        1,        2,        5,        4\r\n"
-    "         2,        2,        3,        6,        5\r\n"
-    "         1,        1,        1\r\n"
-    "         2,        0,        0\r\n"
-    "         3,        0,        1\r\n"
-    "         4,        0,        0\r\n"
-    "         5,        0,        0\r\n"
-    "         6,        0,        0\r\n"
-    "         1,        0,        0\r\n"
-    "         2,        0,        0\r\n"
-    "         3,        0,        0\r\n"
-    "         4,        0,        0\r\n"
-    "         5,        0,        0\r\n"
-    "         6,        0,        -500\r\n"
-    "         0,        1,        0.05\r\n";
+const QByteArray kFarNodeModel = QByteArray(vost::testing::kWorkedExampleText)
+                                     .replace("      0.5,      0.5\r\n", "      3e38,     0.5\r\n");
 
 }  // namespace
 
