@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         return SetDomainCorners(m, {2, 0}, {2, 3});
                                     },
                                     false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace vost
