@@ -1,8 +1,10 @@
 #include "view/ContourMaps.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "model/NumberText.h"
+#include "view/CellResolution.h"
 #include "view/DrawingParts.h"
 #include "view/ModelDrawing.h"
 #include "view/UnheldMarks.h"
@@ -45,6 +47,37 @@ void DrawValueCell(const ModelState& m, DrawingSurface& canvas,
     const Rgb color = TableColor(k);
     canvas.SetForeColor(color);
     drawing::DrawCellBox(m, canvas, r, c, color);
+}
+
+int CheckedColorIndex(const std::array<Single, 16>& levels, double value) {
+    const int k = ColorIndex(levels, value);
+    if (k == 0) {
+        throw DrawFailure(MessageCode::DrawCellValueNotANumber);
+    }
+    return k;
+}
+
+// The map one pixel per cell: the cells that `drawn` accepts in the colour of their value,
+// the others white, loose cells in the colour of their cross.
+template <class Drawn>
+void DrawValuePicture(const ModelState& m, DrawingSurface& canvas,
+                      const std::array<Single, 16>& levels, const Array2<Double>& values,
+                      Drawn drawn) {
+    std::array<PackedRgb, 17> colors{};
+    for (int k = 1; k <= 16; ++k) {
+        colors[static_cast<std::size_t>(k)] = Pack(TableColor(k));
+    }
+    drawing::MeshRaster picture(m, PaletteColor(15));
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            if (drawn(r, c)) {
+                const int k = CheckedColorIndex(levels, drawing::At(values, r, c));
+                picture.Set(r, c, colors[static_cast<std::size_t>(k)]);
+            }
+        }
+    }
+    MarkUnheldCells(m, picture);
+    canvas.CellPicture(picture.raster());
 }
 
 }  // namespace
@@ -99,14 +132,20 @@ std::optional<Message> DrawStressMap(const ModelState& m, DrawingSurface& canvas
         DrawColorBar(colorBar, "stress(MPa)");
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, max, min);
-        for (int r = 1; r <= m.rowCount; ++r) {
-            for (int c = 1; c <= m.colCount; ++c) {
-                if (IsActiveCell(drawing::At(m.cellState, r, c))) {
-                    DrawValueCell(m, canvas, levels, r, c, drawing::At(stress, r, c));
+        if (drawing::DrawsAtCellResolution(m, canvas)) {
+            DrawValuePicture(m, canvas, levels, stress, [&](int r, int c) {
+                return IsActiveCell(drawing::At(m.cellState, r, c));
+            });
+        } else {
+            for (int r = 1; r <= m.rowCount; ++r) {
+                for (int c = 1; c <= m.colCount; ++c) {
+                    if (IsActiveCell(drawing::At(m.cellState, r, c))) {
+                        DrawValueCell(m, canvas, levels, r, c, drawing::At(stress, r, c));
+                    }
                 }
             }
+            DrawUnheldMarks(m, canvas);
         }
-        DrawUnheldMarks(m, canvas);
         drawing::DrawLoadsAndSupports(m, canvas);
         return std::nullopt;
     } catch (const std::exception& failure) {
@@ -137,12 +176,16 @@ std::optional<Message> DrawNeuronMap(const ModelState& m, DrawingSurface& canvas
         DrawColorBar(colorBar, "Potential");
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, pMax, pMin);
-        for (int r = 1; r <= m.rowCount; ++r) {
-            for (int c = 1; c <= m.colCount; ++c) {
-                DrawValueCell(m, canvas, levels, r, c, drawing::At(potential, r, c));
+        if (drawing::DrawsAtCellResolution(m, canvas)) {
+            DrawValuePicture(m, canvas, levels, potential, [](int, int) { return true; });
+        } else {
+            for (int r = 1; r <= m.rowCount; ++r) {
+                for (int c = 1; c <= m.colCount; ++c) {
+                    DrawValueCell(m, canvas, levels, r, c, drawing::At(potential, r, c));
+                }
             }
+            DrawUnheldMarks(m, canvas);
         }
-        DrawUnheldMarks(m, canvas);
         drawing::DrawLoadsAndSupports(m, canvas);
         return std::nullopt;
     } catch (const std::exception& failure) {

@@ -1,13 +1,16 @@
 #include "view/ModelDrawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 
 #include "model/FailureText.h"
 #include "model/GridIndex.h"
 #include "model/NumberText.h"
+#include "view/CellResolution.h"
 #include "view/ContourMaps.h"
 #include "view/DrawingParts.h"
 
@@ -172,6 +175,53 @@ void DrawGridLines(int sign, double n, Single elementSize, double lo, double hi,
     }
 }
 
+struct StatePass {
+    Integer state;
+    Rgb fill;
+};
+
+std::array<StatePass, 3> StatePasses() {
+    return {{{cell::kDesign, PaletteColor(10)},
+             {cell::kNonDesign, PaletteColor(11)},
+             {cell::kRemoved, kCanvasBackColor}}};
+}
+
+// The cells of each state in turn, each a box with its outline.
+void DrawCellStateBoxes(const ModelState& m, DrawingSurface& canvas) {
+    for (const StatePass& pass : StatePasses()) {
+        for (int r = 1; r <= m.rowCount; ++r) {
+            for (int c = 1; c <= m.colCount; ++c) {
+                if (drawing::At(m.cellState, r, c) == pass.state) {
+                    drawing::DrawCellBox(m, canvas, r, c, pass.fill);
+                }
+            }
+        }
+    }
+}
+
+// The same colours one pixel per cell; a cell of another state shows what lies under it, the
+// domain's white.
+void DrawCellStatePicture(const ModelState& m, DrawingSurface& canvas) {
+    drawing::MeshRaster picture(m, m.domainDefined != 0 ? PaletteColor(15) : kCanvasBackColor);
+    const auto passes = StatePasses();
+    std::array<PackedRgb, 3> fills{};
+    for (std::size_t k = 0; k < passes.size(); ++k) {
+        fills[k] = Pack(passes[k].fill);
+    }
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            const Integer state = drawing::At(m.cellState, r, c);
+            for (std::size_t k = 0; k < passes.size(); ++k) {
+                if (state == passes[k].state) {
+                    picture.Set(r, c, fills[k]);
+                    break;
+                }
+            }
+        }
+    }
+    canvas.CellPicture(picture.raster());
+}
+
 }  // namespace
 
 void drawSymbolFx(const ModelState& m, DrawingSurface& canvas, Single x, Single y) {
@@ -211,6 +261,9 @@ void drawGrid(const ModelState& m, DrawingSurface& canvas) {
     canvas.SetLineWidth(1);
     canvas.Line(0, m.originY - h, 0, m.originY, axis);
     canvas.Line(m.originX - w, 0, w, 0, axis);
+    if (drawing::DrawsAtCellResolution(m, canvas)) {
+        return;
+    }
 
     // Visible spans of the canvas, from its user scale.
     const double left = m.originX - m.areaWidth;
@@ -236,20 +289,10 @@ std::optional<Message> DrawCanvas(const ModelState& m, DrawingSurface& canvas) {
             canvas.FilledBox(Coordinate(m.domainXMin), Coordinate(m.domainYMin),
                              Coordinate(m.domainXMax), Coordinate(m.domainYMax), PaletteColor(15));
         }
-        const struct {
-            Integer state;
-            Rgb fill;
-        } passes[] = {{cell::kDesign, PaletteColor(10)},
-                      {cell::kNonDesign, PaletteColor(11)},
-                      {cell::kRemoved, kCanvasBackColor}};
-        for (const auto& pass : passes) {
-            for (int r = 1; r <= m.rowCount; ++r) {
-                for (int c = 1; c <= m.colCount; ++c) {
-                    if (drawing::At(m.cellState, r, c) == pass.state) {
-                        drawing::DrawCellBox(m, canvas, r, c, pass.fill);
-                    }
-                }
-            }
+        if (drawing::DrawsAtCellResolution(m, canvas)) {
+            DrawCellStatePicture(m, canvas);
+        } else {
+            DrawCellStateBoxes(m, canvas);
         }
         drawing::DrawLoadsAndSupports(m, canvas);
         drawGrid(m, canvas);
