@@ -4,6 +4,7 @@
 // loop; WindowAutomaticRun runs it from the timer with the event loop and the repaints.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,8 +28,11 @@ namespace {
 
 constexpr int kSteps = 200;
 
-// Steps of a run on the models past 16-bit node numbers, whose steps take a second or so.
+// Steps of a run on the models past 16-bit node numbers: the half beam's take a second or so;
+// the cantilever's, which switch no cell in their first steps and reuse the analysis, a few
+// milliseconds, so that the window's share shows.
 constexpr int kLargeSteps = 10;
+constexpr int kQuickLargeSteps = 30;
 
 // An example file, "cantilever80x40" (the cantilever of the analysis benchmarks),
 // "cantilever256x256" or "halfbeam600x200" (the half MBB beam of the large-model benchmarks).
@@ -47,7 +51,14 @@ bool LoadModel(vost::ModelState& model, const std::string& name) {
 }
 
 int StepsOf(const std::string& name) {
-    return name == "cantilever256x256" || name == "halfbeam600x200" ? kLargeSteps : kSteps;
+    if (name == "cantilever256x256") {
+        return kQuickLargeSteps;
+    }
+    return name == "halfbeam600x200" ? kLargeSteps : kSteps;
+}
+
+bool IsLarge(const std::string& name) {
+    return name == "cantilever256x256" || name == "halfbeam600x200";
 }
 
 void CountSteps(benchmark::State& state, int steps = kSteps) {
@@ -65,11 +76,15 @@ void BatchSteps(benchmark::State& state, const char* example) {
     vost::ActivateNodes(loaded);
     vost::RunAnalysisCommand(loaded);
     for (auto _ : state) {
+        // As the window's runs, only the steps are timed: the copy and the analysis that the
+        // run starts from are not.
+        state.PauseTiming();
         vost::ModelState model = loaded;
         vost::HistoryFile history;
         // As vost-batch runs: the analysis kept, and reused by steps that switch no cell.
         vost::AnalysisReuse reuse;
         reuse.Keep(model, vost::RunAnalysis(model));
+        state.ResumeTiming();
         for (int i = 0; i < StepsOf(example); ++i) {
             vost::RunOptimizationStep(model, history, &reuse);
         }
@@ -90,7 +105,7 @@ struct ShownWindow {
 // StepsOf(example) steps in the window from the state after opening `example` and the FEA
 // command, run by `steps`.
 void WindowRun(benchmark::State& state, const char* example,
-               void (*steps)(vost::frmMain&, int count), bool chartOpen = false) {
+               int (*steps)(vost::frmMain&, int count), bool chartOpen = false) {
     ShownWindow shown;
     vost::frmMain& window = shown.window;
     if (chartOpen) {
@@ -102,33 +117,42 @@ void WindowRun(benchmark::State& state, const char* example,
         state.SkipWithError("example not readable");
         return;
     }
+    int done = 0;
     for (auto _ : state) {
         // The step rate is that of the steps: reading the model (with its recent-files entry)
         // and the FEA command are not timed, as BatchSteps times only its steps.
         state.PauseTiming();
         window.model() = loaded;
         window.ModelFileRead();
+        if (IsLarge(example)) {
+            window.mnuFit_Click();  // a large mesh is seen whole, as its user would look at it
+        }
         window.mnuStressAnalysis_Click();
         QApplication::processEvents();
         state.ResumeTiming();
-        steps(window, StepsOf(example));
+        done += steps(window, StepsOf(example));
     }
-    CountSteps(state, StepsOf(example));
+    // A run that ended early (a stopping rule, a failed step) counts the steps it made.
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
 }
 
-void FromTheTimer(vost::frmMain& window, int count) {
+int FromTheTimer(vost::frmMain& window, int count) {
     const int first = window.model().stepCount;
     window.StartAutomatic();
     while (window.model().stepCount - first < count && window.model().autoRun) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     window.StopAutomatic(vost::frmMain::StopReport::Quiet);
+    return window.model().stepCount - first;
 }
 
-void OneByOne(vost::frmMain& window, int count) {
+int OneByOne(vost::frmMain& window, int count) {
+    const int first = window.model().stepCount;
     for (int i = 0; i < count; ++i) {
         window.Optimization();
     }
+    return window.model().stepCount - first;
 }
 
 void WindowAutomaticRun(benchmark::State& state, const char* example) {
@@ -238,8 +262,10 @@ void WindowAnalysisCommandLarge(benchmark::State& state) {
     shown.window.model() = LargeCantilever(state);
     shown.window.ModelFileRead();
     shown.window.mnuFit_Click();
+    // Triggered as from the menu: the undo entry that follows the command is timed too.
+    QAction* command = shown.window.findChild<QAction*>(QStringLiteral("mnuStressAnalysis"));
     for (auto _ : state) {
-        shown.window.mnuStressAnalysis_Click();
+        command->trigger();
         QApplication::processEvents();
     }
     if (shown.window.model().dofCount == 0) {

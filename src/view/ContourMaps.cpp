@@ -1,5 +1,6 @@
 #include "view/ContourMaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -49,15 +50,32 @@ void DrawValueCell(const ModelState& m, DrawingSurface& canvas,
     drawing::DrawCellBox(m, canvas, r, c, color);
 }
 
-int CheckedColorIndex(const std::array<Single, 16>& levels, double value) {
-    const int k = ColorIndex(levels, value);
-    if (k == 0) {
-        throw DrawFailure(MessageCode::DrawCellValueNotANumber);
-    }
-    return k;
-}
+// ColorIndex by bisection when the levels rise, as they do unless max < min: the smallest c
+// with value <= level(c - 1) is then the first level not below the value.
+class ColorLookup {
+  public:
+    explicit ColorLookup(const std::array<Single, 16>& levels)
+        : levels_(levels), rising_(std::is_sorted(levels.begin(), levels.end())) {}
 
-// The map one pixel per cell: the cells that `drawn` accepts in the colour of their value,
+    // 1..16; a value that is not a number is refused.
+    int operator()(double value) const {
+        const auto v = static_cast<Single>(value);
+        if (std::isnan(v)) {
+            throw DrawFailure(MessageCode::DrawCellValueNotANumber);
+        }
+        if (!rising_) {
+            return ColorIndex(levels_, value);
+        }
+        const auto first = std::lower_bound(levels_.begin(), levels_.end(), v);
+        return first == levels_.end() ? 16 : static_cast<int>(first - levels_.begin()) + 1;
+    }
+
+  private:
+    std::array<Single, 16> levels_;
+    bool rising_;
+};
+
+// The map one pixel per cell: the cells whose state `drawn` accepts in the colour of their value,
 // the others white, loose cells in the colour of their cross.
 template <class Drawn>
 void DrawValuePicture(const ModelState& m, DrawingSurface& canvas,
@@ -67,12 +85,14 @@ void DrawValuePicture(const ModelState& m, DrawingSurface& canvas,
     for (int k = 1; k <= 16; ++k) {
         colors[static_cast<std::size_t>(k)] = Pack(TableColor(k));
     }
+    const ColorLookup colorOf(levels);
     drawing::MeshRaster picture(m, PaletteColor(15));
     for (int r = 1; r <= m.rowCount; ++r) {
+        const Double* value = drawing::RowFrom(values, r, 1, m.colCount);
+        const Integer* state = drawing::RowFrom(m.cellState, r, 1, m.colCount);
         for (int c = 1; c <= m.colCount; ++c) {
-            if (drawn(r, c)) {
-                const int k = CheckedColorIndex(levels, drawing::At(values, r, c));
-                picture.Set(r, c, colors[static_cast<std::size_t>(k)]);
+            if (drawn(state[c - 1])) {
+                picture.Set(r, c, colors[static_cast<std::size_t>(colorOf(value[c - 1]))]);
             }
         }
     }
@@ -133,9 +153,8 @@ std::optional<Message> DrawStressMap(const ModelState& m, DrawingSurface& canvas
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, max, min);
         if (drawing::DrawsAtCellResolution(m, canvas)) {
-            DrawValuePicture(m, canvas, levels, stress, [&](int r, int c) {
-                return IsActiveCell(drawing::At(m.cellState, r, c));
-            });
+            DrawValuePicture(m, canvas, levels, stress,
+                             [](Integer state) { return IsActiveCell(state); });
         } else {
             for (int r = 1; r <= m.rowCount; ++r) {
                 for (int c = 1; c <= m.colCount; ++c) {
@@ -177,7 +196,7 @@ std::optional<Message> DrawNeuronMap(const ModelState& m, DrawingSurface& canvas
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, pMax, pMin);
         if (drawing::DrawsAtCellResolution(m, canvas)) {
-            DrawValuePicture(m, canvas, levels, potential, [](int, int) { return true; });
+            DrawValuePicture(m, canvas, levels, potential, [](Integer) { return true; });
         } else {
             for (int r = 1; r <= m.rowCount; ++r) {
                 for (int c = 1; c <= m.colCount; ++c) {

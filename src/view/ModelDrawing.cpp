@@ -75,16 +75,23 @@ void DrawLoadsAndSupports(const ModelState& m, DrawingSurface& canvas) {
     canvas.SetForeColor(PaletteColor(13));
     canvas.SetLineWidth(2);
     const Single arrowLength = m.areaWidth / 30;
+    // An unloaded node has no arrow, unless a non-finite length makes 0 * length not 0.
+    const bool finiteLength = std::isfinite(arrowLength);
     for (int n = 1; n <= m.nodeCount; ++n) {
-        const Single lx = Sign(At(m.nodeLoad, n, 1)) * arrowLength;
-        const Single ly = Sign(At(m.nodeLoad, n, 2)) * arrowLength;
+        const Double* load = RowFrom(m.nodeLoad, n, 1, 2);
+        if (load[0] == 0 && load[1] == 0 && finiteLength) {
+            continue;
+        }
+        const Single lx = Sign(load[0]) * arrowLength;
+        const Single ly = Sign(load[1]) * arrowLength;
         if (lx != 0 || ly != 0) {
             DrawLoadArrows(canvas, Coordinate(m.nodeXY(n, 1)), Coordinate(m.nodeXY(n, 2)), lx, ly);
         }
     }
     for (int n = 1; n <= m.nodeCount; ++n) {
-        const bool fixX = At(m.nodeFix, n, 1) == 1;
-        const bool fixY = At(m.nodeFix, n, 2) == 1;
+        const Integer* fix = RowFrom(m.nodeFix, n, 1, 2);
+        const bool fixX = fix[0] == 1;
+        const bool fixY = fix[1] == 1;
         if (!fixX && !fixY) {
             continue;
         }
@@ -209,10 +216,10 @@ void DrawCellStatePicture(const ModelState& m, DrawingSurface& canvas) {
         fills[k] = Pack(passes[k].fill);
     }
     for (int r = 1; r <= m.rowCount; ++r) {
+        const Integer* states = drawing::RowFrom(m.cellState, r, 1, m.colCount);
         for (int c = 1; c <= m.colCount; ++c) {
-            const Integer state = drawing::At(m.cellState, r, c);
             for (std::size_t k = 0; k < passes.size(); ++k) {
-                if (state == passes[k].state) {
+                if (states[c - 1] == passes[k].state) {
                     picture.Set(r, c, fills[k]);
                     break;
                 }
