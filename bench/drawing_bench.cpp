@@ -10,6 +10,7 @@
 #include "model/DomainSetup.h"
 #include "model/GridIndex.h"
 #include "view/ContourMaps.h"
+#include "view/FitView.h"
 #include "view/ModelDrawing.h"
 #include "view/ViewGeometry.h"
 
@@ -82,6 +83,60 @@ void BM_DrawColorBarWithLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawColorBarWithLevels)->Unit(benchmark::kMicrosecond);
+
+// Meshes past 16-bit node numbers, cells x cells of 10 mm, fitted to the first layout's canvas:
+// cells under a pixel, drawn one pixel per cell.
+ModelState FittedLargeModel(int cells, DrawingSurface& canvas) {
+    ModelState m;
+    m.elementSize = 10;
+    if (GenerateMesh(m, static_cast<Single>(cells) * 10, static_cast<Single>(cells) * 10)) {
+        std::abort();
+    }
+    m.cellState.fill(cell::kDesign);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
+        m.nodeFix(n, 1) = 1;
+        m.nodeFix(n, 2) = 1;
+    }
+    m.nodeLoad((m.colCount + 1) * (m.rowCount / 2 + 1), 2) = -1000;
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            m.cellStress(r, c) = 100.0 * std::abs(std::sin(r * 0.01)) + 0.05 * c;
+        }
+    }
+    m.stressMin = 0;
+    m.stressMax = 100.0 + 0.05 * cells;
+    const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
+    const auto fitted = FitDomain(m, layout.canvasWidth, layout.canvasHeight);
+    m.areaWidth = fitted->areaWidth;
+    m.originRatioX = fitted->originRatioX;
+    m.originRatioY = fitted->originRatioY;
+    RefreshView(m, canvas, layout.canvasWidth, layout.canvasHeight);
+    return m;
+}
+
+void BM_DrawCanvasLarge(benchmark::State& state) {
+    QImageSurface canvas(442, 372);
+    ModelState m = FittedLargeModel(static_cast<int>(state.range(0)), canvas);
+    for (auto _ : state) {
+        auto failure = DrawCanvas(m, canvas);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_DrawCanvasLarge)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+void BM_DrawStressMapLarge(benchmark::State& state) {
+    QImageSurface canvas(442, 372);
+    QImageSurface colorBar(97, 372);
+    ModelState m = FittedLargeModel(static_cast<int>(state.range(0)), canvas);
+    for (auto _ : state) {
+        auto failure = DrawStressMap(m, canvas, colorBar, m.stressMax, m.stressMin, m.cellStress);
+        benchmark::DoNotOptimize(failure);
+        benchmark::DoNotOptimize(canvas.image().constBits());
+    }
+}
+BENCHMARK(BM_DrawStressMapLarge)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vost

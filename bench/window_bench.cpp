@@ -4,6 +4,7 @@
 // loop; WindowAutomaticRun runs it from the timer with the event loop and the repaints.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -27,19 +28,42 @@ namespace {
 
 constexpr int kSteps = 200;
 
-// An example file, or "cantilever80x40": the cantilever of the analysis benchmarks.
+// Steps of a run on the models past 16-bit node numbers: the half beam's take a second or so;
+// the cantilever's, which switch no cell in their first steps and reuse the analysis, a few
+// milliseconds, so that the window's share shows.
+constexpr int kLargeSteps = 10;
+constexpr int kQuickLargeSteps = 30;
+
+// An example file, "cantilever80x40" (the cantilever of the analysis benchmarks),
+// "cantilever256x256" or "halfbeam600x200" (the half MBB beam of the large-model benchmarks).
 bool LoadModel(vost::ModelState& model, const std::string& name) {
-    if (name == "cantilever80x40") {
-        model = vost::bench::Cantilever(80, 40);
+    if (name == "cantilever80x40" || name == "cantilever256x256") {
+        model = name == "cantilever80x40" ? vost::bench::Cantilever(80, 40)
+                                          : vost::bench::Cantilever(256, 256);
         model.stressTarget = 5;
+        return model.rowCount > 0;
+    }
+    if (name == "halfbeam600x200") {
+        model = vost::bench::HalfBeam(600, 200);
         return model.rowCount > 0;
     }
     return !vost::ReadModelFile(model, std::string(VOST_EXAMPLES) + "/" + name);
 }
 
-void CountSteps(benchmark::State& state) {
+int StepsOf(const std::string& name) {
+    if (name == "cantilever256x256") {
+        return kQuickLargeSteps;
+    }
+    return name == "halfbeam600x200" ? kLargeSteps : kSteps;
+}
+
+bool IsLarge(const std::string& name) {
+    return name == "cantilever256x256" || name == "halfbeam600x200";
+}
+
+void CountSteps(benchmark::State& state, int steps = kSteps) {
     state.counters["steps/s"] =
-        benchmark::Counter(static_cast<double>(kSteps) * static_cast<double>(state.iterations()),
+        benchmark::Counter(static_cast<double>(steps) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
 
@@ -52,17 +76,21 @@ void BatchSteps(benchmark::State& state, const char* example) {
     vost::ActivateNodes(loaded);
     vost::RunAnalysisCommand(loaded);
     for (auto _ : state) {
+        // As the window's runs, only the steps are timed: the copy and the analysis that the
+        // run starts from are not.
+        state.PauseTiming();
         vost::ModelState model = loaded;
         vost::HistoryFile history;
         // As vost-batch runs: the analysis kept, and reused by steps that switch no cell.
         vost::AnalysisReuse reuse;
         reuse.Keep(model, vost::RunAnalysis(model));
-        for (int i = 0; i < kSteps; ++i) {
+        state.ResumeTiming();
+        for (int i = 0; i < StepsOf(example); ++i) {
             vost::RunOptimizationStep(model, history, &reuse);
         }
         benchmark::DoNotOptimize(model.volume);
     }
-    CountSteps(state);
+    CountSteps(state, StepsOf(example));
 }
 
 // A main window on the screen, laid out as at its first showing.
@@ -74,10 +102,10 @@ struct ShownWindow {
     vost::frmMain window;
 };
 
-// kSteps steps in the window from the state after opening `example` and the FEA command,
-// run by `steps`.
-void WindowRun(benchmark::State& state, const char* example, void (*steps)(vost::frmMain&),
-               bool chartOpen = false) {
+// StepsOf(example) steps in the window from the state after opening `example` and the FEA
+// command, run by `steps`.
+void WindowRun(benchmark::State& state, const char* example,
+               int (*steps)(vost::frmMain&, int count), bool chartOpen = false) {
     ShownWindow shown;
     vost::frmMain& window = shown.window;
     if (chartOpen) {
@@ -89,33 +117,42 @@ void WindowRun(benchmark::State& state, const char* example, void (*steps)(vost:
         state.SkipWithError("example not readable");
         return;
     }
+    int done = 0;
     for (auto _ : state) {
         // The step rate is that of the steps: reading the model (with its recent-files entry)
         // and the FEA command are not timed, as BatchSteps times only its steps.
         state.PauseTiming();
         window.model() = loaded;
         window.ModelFileRead();
+        if (IsLarge(example)) {
+            window.mnuFit_Click();  // a large mesh is seen whole, as its user would look at it
+        }
         window.mnuStressAnalysis_Click();
         QApplication::processEvents();
         state.ResumeTiming();
-        steps(window);
+        done += steps(window, StepsOf(example));
     }
-    CountSteps(state);
+    // A run that ended early (a stopping rule, a failed step) counts the steps it made.
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
 }
 
-void FromTheTimer(vost::frmMain& window) {
+int FromTheTimer(vost::frmMain& window, int count) {
     const int first = window.model().stepCount;
     window.StartAutomatic();
-    while (window.model().stepCount - first < kSteps && window.model().autoRun) {
+    while (window.model().stepCount - first < count && window.model().autoRun) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     window.StopAutomatic(vost::frmMain::StopReport::Quiet);
+    return window.model().stepCount - first;
 }
 
-void OneByOne(vost::frmMain& window) {
-    for (int i = 0; i < kSteps; ++i) {
+int OneByOne(vost::frmMain& window, int count) {
+    const int first = window.model().stepCount;
+    for (int i = 0; i < count; ++i) {
         window.Optimization();
     }
+    return window.model().stepCount - first;
 }
 
 void WindowAutomaticRun(benchmark::State& state, const char* example) {
@@ -211,6 +248,102 @@ void WindowRedraw(benchmark::State& state) {
     }
 }
 
+// The FEA command on a cantilever past 16-bit node numbers (512 x 512 cells: 526 338
+// equations, the large solver) in the window: analysis, stress map one pixel per cell, colour
+// scale, status text and repaint. AnalysisCommandAlone is the same command without the window,
+// and WindowStressMapLarge the map and its repaint alone: what the window adds.
+vost::ModelState LargeCantilever(const benchmark::State& state) {
+    const auto cells = static_cast<int>(state.range(0));
+    return vost::bench::Cantilever(cells, cells);
+}
+
+void WindowAnalysisCommandLarge(benchmark::State& state) {
+    ShownWindow shown;
+    shown.window.model() = LargeCantilever(state);
+    shown.window.ModelFileRead();
+    shown.window.mnuFit_Click();
+    // Triggered as from the menu: the undo entry that follows the command is timed too.
+    QAction* command = shown.window.findChild<QAction*>(QStringLiteral("mnuStressAnalysis"));
+    for (auto _ : state) {
+        command->trigger();
+        QApplication::processEvents();
+    }
+    if (shown.window.model().dofCount == 0) {
+        state.SkipWithError("the analysis failed");
+    }
+}
+
+void AnalysisCommandAlone(benchmark::State& state) {
+    vost::ModelState model = LargeCantilever(state);
+    vost::AnalysisReuse reuse;
+    for (auto _ : state) {
+        const auto outcome = vost::RunAnalysisCommand(model, &reuse);
+        benchmark::DoNotOptimize(outcome.analysis.completed());
+    }
+}
+
+void WindowStressMapLarge(benchmark::State& state) {
+    ShownWindow shown;
+    shown.window.model() = LargeCantilever(state);
+    shown.window.ModelFileRead();
+    shown.window.mnuFit_Click();
+    shown.window.mnuStressAnalysis_Click();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        shown.window.DrawStressMap();
+        shown.window.repaint();
+    }
+}
+
+void WindowRedrawLarge(benchmark::State& state) {
+    ShownWindow shown;
+    shown.window.model() = LargeCantilever(state);
+    shown.window.ModelFileRead();
+    shown.window.mnuFit_Click();
+    for (auto _ : state) {
+        shown.window.DrawCanvas();
+        shown.window.repaint();
+    }
+}
+
+BENCHMARK(WindowAnalysisCommandLarge)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(AnalysisCommandAlone)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(WindowStressMapLarge)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(WindowRedrawLarge)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BatchSteps, Cantilever256x256, "cantilever256x256")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(WindowAutomaticRun, Cantilever256x256, "cantilever256x256")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BatchSteps, HalfBeam600x200, "halfbeam600x200")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(WindowAutomaticRun, HalfBeam600x200, "halfbeam600x200")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK_CAPTURE(WindowLongRun, PlateWithHoleChartClosed, "plate-with-hole.model", false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

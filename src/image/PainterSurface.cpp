@@ -1,10 +1,13 @@
 #include "image/PainterSurface.h"
 
 #include "image/SurfaceGeometry.h"
+#include "view/CellRaster.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPen>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -146,6 +149,35 @@ void PainterSurface::FilledBox(Single x1, Single y1, Single x2, Single y2, Rgb c
     }
     currentX_ = x2;
     currentY_ = y2;
+}
+
+void PainterSurface::CellPicture(const CellRaster& raster) {
+    const auto count =
+        static_cast<std::size_t>(raster.columns) * static_cast<std::size_t>(raster.rows);
+    QRectF target;
+    if (raster.columns <= 0 || raster.rows <= 0 || raster.pixels.size() != count ||
+        !DeviceRect(raster.left, raster.top, raster.right, raster.bottom, target) ||
+        !target.intersects(area_)) {
+        return;
+    }
+    const QImage picture(reinterpret_cast<const uchar*>(raster.pixels.data()), raster.columns,
+                         raster.rows, static_cast<qsizetype>(raster.columns) * 4,
+                         QImage::Format_RGB32);
+    const QPointF a = Map(raster.left, raster.top), b = Map(raster.right, raster.bottom);
+    const bool mirrorX = a.x() > b.x(), mirrorY = a.y() > b.y();
+    // Scaled into a transparent layer of the area's pixels first, so that the picture the
+    // painter gets ends exactly at the area's edges whatever its engine clips.
+    const QSize pixels(std::max(1, PixelWidth()), std::max(1, PixelHeight()));
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter scaling(&layer);
+        const QTransform toLayer =
+            QTransform::fromTranslate(-area_.left(), -area_.top()) *
+            QTransform::fromScale(pixels.width() / area_.width(), pixels.height() / area_.height());
+        scaling.drawImage(toLayer.mapRect(target), picture.mirrored(mirrorX, mirrorY));
+    }
+    painter_.drawImage(area_, layer);
 }
 
 void PainterSurface::Circle(Single x, Single y, Single radius, Rgb color) {

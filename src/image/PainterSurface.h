@@ -31,6 +31,8 @@ class PainterSurface : public DrawingSurface {
     void Box(Single x1, Single y1, Single x2, Single y2, Rgb color) override;
     void FilledBox(Single x1, Single y1, Single x2, Single y2, Rgb color) override;
     void Circle(Single x, Single y, Single radius, Rgb color) override;
+    // One image, scaled to the area's pixels and clipped to the area.
+    void CellPicture(const CellRaster& raster) override;
     void MoveTo(Single x, Single y) override;
     // Text with its top-left corner at the current position; the position does not move.
     void Print(const std::string& text) override;

@@ -1,6 +1,7 @@
 #include "image/QImageSurface.h"
 
 #include "image/SurfaceGeometry.h"
+#include "view/CellRaster.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -273,6 +274,55 @@ void QImageSurface::FilledBox(Single x1, Single y1, Single x2, Single y2, Rgb co
     }
     currentX_ = x2;
     currentY_ = y2;
+}
+
+void QImageSurface::CellPicture(const CellRaster& raster) {
+    const auto count =
+        static_cast<std::size_t>(raster.columns) * static_cast<std::size_t>(raster.rows);
+    if (!scaleValid_ || width_ == 0 || height_ == 0 || raster.columns <= 0 || raster.rows <= 0 ||
+        raster.pixels.size() != count) {
+        return;
+    }
+    const QPointF a = Map(raster.left, raster.top);
+    const QPointF b = Map(raster.right, raster.bottom);
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) ||
+        !std::isfinite(b.y())) {
+        return;
+    }
+    QImage picture(reinterpret_cast<const uchar*>(raster.pixels.data()), raster.columns,
+                   raster.rows, static_cast<qsizetype>(raster.columns) * 4, QImage::Format_RGB32);
+    // A scale with left > right or bottom > top mirrors the picture.
+    if (a.x() > b.x() || a.y() > b.y()) {
+        picture = picture.mirrored(a.x() > b.x(), a.y() > b.y());
+    }
+    // The pixels a filled box between the same corners covers, both corner pixels included.
+    const double left = std::floor(std::min(a.x(), b.x()));
+    const double top = std::floor(std::min(a.y(), b.y()));
+    const QRectF target(left, top, std::floor(std::max(a.x(), b.x())) + 1 - left,
+                        std::floor(std::max(a.y(), b.y())) + 1 - top);
+    // Only the raster pixels that reach the image are scaled: a view panned far away or zoomed
+    // in leaves a small part of a huge target.
+    const QRectF source = picture.rect();
+    const double perColumn = target.width() / raster.columns;
+    const double perRow = target.height() / raster.rows;
+    const auto firstOf = [](double from, double per, int cells) {
+        return std::clamp(std::floor((-kMargin - from) / per), 0.0, static_cast<double>(cells));
+    };
+    const auto endOf = [](double from, double per, double size, int cells) {
+        return std::clamp(std::ceil((size + kMargin - from) / per), 0.0,
+                          static_cast<double>(cells));
+    };
+    const double c0 = firstOf(target.left(), perColumn, raster.columns);
+    const double c1 = endOf(target.left(), perColumn, width_, raster.columns);
+    const double r0 = firstOf(target.top(), perRow, raster.rows);
+    const double r1 = endOf(target.top(), perRow, height_, raster.rows);
+    if (c1 <= c0 || r1 <= r0) {
+        return;
+    }
+    const QRectF visible(source.left() + c0, source.top() + r0, c1 - c0, r1 - r0);
+    const QRectF onCanvas(target.left() + c0 * perColumn, target.top() + r0 * perRow,
+                          (c1 - c0) * perColumn, (r1 - r0) * perRow);
+    Painter().drawImage(onCanvas, picture, visible);
 }
 
 void QImageSurface::Circle(Single x, Single y, Single radius, Rgb color) {

@@ -57,6 +57,9 @@ class QImageSurface : public DrawingSurface {
     void Box(Single x1, Single y1, Single x2, Single y2, Rgb color) override;
     void FilledBox(Single x1, Single y1, Single x2, Single y2, Rgb color) override;
     void Circle(Single x, Single y, Single radius, Rgb color) override;
+    // One image scaled onto the canvas, each device pixel taking the raster pixel under its
+    // centre.
+    void CellPicture(const CellRaster& raster) override;
     void MoveTo(Single x, Single y) override;
     // Text with its top-left corner at the current position; the position does not move.
     // Needs a QGuiApplication (fonts); without one the text is skipped.

@@ -1,5 +1,6 @@
 #include "ui/MapView.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -94,7 +95,7 @@ std::optional<Message> MapView::ShowStepMap(bool running) {
         shown_ = Shown::StressMap;
     else if (model_.imageMode == 2)
         shown_ = Shown::NeuronMap;
-    if (running && lastRepaint_.isValid() && lastRepaint_.elapsed() < kRunRepaintMs) {
+    if (running && lastRepaint_.isValid() && lastRepaint_.nsecsElapsed() < RunRepaintNs()) {
         mapDue_ = true;
         repaintPending_ = true;
         return std::nullopt;
@@ -105,7 +106,19 @@ std::optional<Message> MapView::ShowStepMap(bool running) {
     return failure;
 }
 
+qint64 MapView::RunRepaintNs() const {
+    return std::max(kRunRepaintMs * 1000000, (kDrawShareDivisor - 1) * lastDrawNs_);
+}
+
 std::optional<Message> MapView::DrawDueMap() {
+    QElapsedTimer drawing;
+    drawing.start();
+    auto failure = DrawImageModeMap();
+    lastDrawNs_ = drawing.nsecsElapsed();
+    return failure;
+}
+
+std::optional<Message> MapView::DrawImageModeMap() {
     return Guarded([&]() -> std::optional<Message> {
         if (model_.imageMode == 1) {
             return ::vost::DrawStressMap(model_, canvas_->surface(), colorBar_->surface(),

@@ -3,10 +3,13 @@
 // an automatic run step left due. Every drawing goes through one guard that turns a failure,
 // also an unexpected one, into the message the window shows; the drawing calls return it.
 //
-// During a run a step that comes within kRunRepaintMs of the last repaint only marks its map
+// During a run a step that comes within RunRepaintNs() of the last repaint only marks its map
 // as due: no one sees the maps in between, and the map is drawn from the model as the last
 // step left it when the screen is next refreshed or anyone reads the picture (canvasSurface,
-// colorBarSurface). So the picture a step leaves behind is always its own.
+// colorBarSurface). So the picture a step leaves behind is always its own. The interval is
+// kRunRepaintMs, or 19 times what the last map took to draw when that is longer: a mesh of a
+// million cells takes tens of milliseconds to draw, and drawing it after every quick step
+// would slow the run down, where drawing now takes at most a twentieth of it.
 #include <QElapsedTimer>
 #include <functional>
 #include <optional>
@@ -24,7 +27,8 @@ class QImageSurface;
 class MapView {
   public:
     using Shown = WindowState::Shown;
-    static constexpr qint64 kRunRepaintMs = 15;  // about the refresh of a screen
+    static constexpr qint64 kRunRepaintMs = 15;      // about the refresh of a screen
+    static constexpr qint64 kDrawShareDivisor = 20;  // drawing at most a twentieth of a run
 
     MapView(ModelState& model, PictureBox* canvas, PictureBox* colorBar);
 
@@ -46,6 +50,8 @@ class MapView {
     std::optional<Message> ShowStepMap(bool running);
     // Whether a step's map waits for the next repaint.
     bool repaintPending() const { return repaintPending_; }
+    // The least time between two repaints of a run's maps.
+    qint64 RunRepaintNs() const;
     // The due map drawn, both pictures shown; the repaint clock starts again.
     void Repaint();
 
@@ -57,7 +63,9 @@ class MapView {
 
   private:
     std::optional<Message> Guarded(const std::function<std::optional<Message>()>& draw);
+    // The map of imageMode, timed for RunRepaintNs.
     std::optional<Message> DrawDueMap();
+    std::optional<Message> DrawImageModeMap();
     void DrawMapIfDue();
     void Update(bool colorBar);
 
@@ -69,6 +77,7 @@ class MapView {
     bool mapDue_ = false;
     bool repaintPending_ = false;
     QElapsedTimer lastRepaint_;
+    qint64 lastDrawNs_ = 0;  // what the last map of imageMode took to draw
 };
 
 }  // namespace vost

@@ -1,8 +1,11 @@
 #include "view/ContourMaps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "model/NumberText.h"
+#include "view/CellResolution.h"
 #include "view/DrawingParts.h"
 #include "view/ModelDrawing.h"
 #include "view/UnheldMarks.h"
@@ -45,6 +48,56 @@ void DrawValueCell(const ModelState& m, DrawingSurface& canvas,
     const Rgb color = TableColor(k);
     canvas.SetForeColor(color);
     drawing::DrawCellBox(m, canvas, r, c, color);
+}
+
+// ColorIndex by bisection when the levels rise, as they do unless max < min: the smallest c
+// with value <= level(c - 1) is then the first level not below the value.
+class ColorLookup {
+  public:
+    explicit ColorLookup(const std::array<Single, 16>& levels)
+        : levels_(levels), rising_(std::is_sorted(levels.begin(), levels.end())) {}
+
+    // 1..16; a value that is not a number is refused.
+    int operator()(double value) const {
+        const auto v = static_cast<Single>(value);
+        if (std::isnan(v)) {
+            throw DrawFailure(MessageCode::DrawCellValueNotANumber);
+        }
+        if (!rising_) {
+            return ColorIndex(levels_, value);
+        }
+        const auto first = std::lower_bound(levels_.begin(), levels_.end(), v);
+        return first == levels_.end() ? 16 : static_cast<int>(first - levels_.begin()) + 1;
+    }
+
+  private:
+    std::array<Single, 16> levels_;
+    bool rising_;
+};
+
+// The map one pixel per cell: the cells whose state `drawn` accepts in the colour of their value,
+// the others white, loose cells in the colour of their cross.
+template <class Drawn>
+void DrawValuePicture(const ModelState& m, DrawingSurface& canvas,
+                      const std::array<Single, 16>& levels, const Array2<Double>& values,
+                      Drawn drawn) {
+    std::array<PackedRgb, 17> colors{};
+    for (int k = 1; k <= 16; ++k) {
+        colors[static_cast<std::size_t>(k)] = Pack(TableColor(k));
+    }
+    const ColorLookup colorOf(levels);
+    drawing::MeshRaster picture(m, PaletteColor(15));
+    for (int r = 1; r <= m.rowCount; ++r) {
+        const Double* value = drawing::RowFrom(values, r, 1, m.colCount);
+        const Integer* state = drawing::RowFrom(m.cellState, r, 1, m.colCount);
+        for (int c = 1; c <= m.colCount; ++c) {
+            if (drawn(state[c - 1])) {
+                picture.Set(r, c, colors[static_cast<std::size_t>(colorOf(value[c - 1]))]);
+            }
+        }
+    }
+    MarkUnheldCells(m, picture);
+    canvas.CellPicture(picture.raster());
 }
 
 }  // namespace
@@ -99,14 +152,19 @@ std::optional<Message> DrawStressMap(const ModelState& m, DrawingSurface& canvas
         DrawColorBar(colorBar, "stress(MPa)");
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, max, min);
-        for (int r = 1; r <= m.rowCount; ++r) {
-            for (int c = 1; c <= m.colCount; ++c) {
-                if (IsActiveCell(drawing::At(m.cellState, r, c))) {
-                    DrawValueCell(m, canvas, levels, r, c, drawing::At(stress, r, c));
+        if (drawing::DrawsAtCellResolution(m, canvas)) {
+            DrawValuePicture(m, canvas, levels, stress,
+                             [](Integer state) { return IsActiveCell(state); });
+        } else {
+            for (int r = 1; r <= m.rowCount; ++r) {
+                for (int c = 1; c <= m.colCount; ++c) {
+                    if (IsActiveCell(drawing::At(m.cellState, r, c))) {
+                        DrawValueCell(m, canvas, levels, r, c, drawing::At(stress, r, c));
+                    }
                 }
             }
+            DrawUnheldMarks(m, canvas);
         }
-        DrawUnheldMarks(m, canvas);
         drawing::DrawLoadsAndSupports(m, canvas);
         return std::nullopt;
     } catch (const std::exception& failure) {
@@ -137,12 +195,16 @@ std::optional<Message> DrawNeuronMap(const ModelState& m, DrawingSurface& canvas
         DrawColorBar(colorBar, "Potential");
         colorBar.SetForeColor(PaletteColor(1));
         const auto levels = LevelsWithLabels(colorBar, pMax, pMin);
-        for (int r = 1; r <= m.rowCount; ++r) {
-            for (int c = 1; c <= m.colCount; ++c) {
-                DrawValueCell(m, canvas, levels, r, c, drawing::At(potential, r, c));
+        if (drawing::DrawsAtCellResolution(m, canvas)) {
+            DrawValuePicture(m, canvas, levels, potential, [](Integer) { return true; });
+        } else {
+            for (int r = 1; r <= m.rowCount; ++r) {
+                for (int c = 1; c <= m.colCount; ++c) {
+                    DrawValueCell(m, canvas, levels, r, c, drawing::At(potential, r, c));
+                }
             }
+            DrawUnheldMarks(m, canvas);
         }
-        DrawUnheldMarks(m, canvas);
         drawing::DrawLoadsAndSupports(m, canvas);
         return std::nullopt;
     } catch (const std::exception& failure) {

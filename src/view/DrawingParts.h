@@ -36,6 +36,16 @@ const T& At(const Array2<T>& a, int i, int j) {
                     static_cast<std::size_t>(j - a.lo2())];
 }
 
+// Row i of the array from column j1 to j2, checked once for the whole row (j1, then j2): a
+// pointer to a(i, j1) for loops over many cells. Outside the array it throws IndexError as At
+// does.
+template <class T>
+const T* RowFrom(const Array2<T>& a, int i, int j1, int j2) {
+    const T* first = &At(a, i, j1);
+    At(a, i, j2);
+    return first;
+}
+
 // A stored coordinate as drawn: Single, refused (DrawFailure) when it is not finite there.
 Single Coordinate(double value);
 

@@ -9,6 +9,8 @@
 
 namespace vost {
 
+struct CellRaster;
+
 struct Rgb {
     int red = 0, green = 0, blue = 0;
     bool operator==(const Rgb&) const = default;
@@ -41,6 +43,10 @@ class DrawingSurface {
     virtual void MoveTo(Single x, Single y) = 0;
     // Text at the current position in the foreground colour.
     virtual void Print(const std::string& text) = 0;
+    // The raster stretched over its user rectangle, each of its pixels a rectangle of the
+    // canvas. Surfaces that hold pictures draw it as one scaled image; this fallback fills a
+    // box per raster pixel.
+    virtual void CellPicture(const CellRaster& raster);
 
     virtual Rgb ForeColor() const = 0;
     virtual int LineWidth() const = 0;

@@ -1,13 +1,16 @@
 #include "view/ModelDrawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
 
 #include "model/FailureText.h"
 #include "model/GridIndex.h"
 #include "model/NumberText.h"
+#include "view/CellResolution.h"
 #include "view/ContourMaps.h"
 #include "view/DrawingParts.h"
 
@@ -72,16 +75,23 @@ void DrawLoadsAndSupports(const ModelState& m, DrawingSurface& canvas) {
     canvas.SetForeColor(PaletteColor(13));
     canvas.SetLineWidth(2);
     const Single arrowLength = m.areaWidth / 30;
+    // An unloaded node has no arrow, unless a non-finite length makes 0 * length not 0.
+    const bool finiteLength = std::isfinite(arrowLength);
     for (int n = 1; n <= m.nodeCount; ++n) {
-        const Single lx = Sign(At(m.nodeLoad, n, 1)) * arrowLength;
-        const Single ly = Sign(At(m.nodeLoad, n, 2)) * arrowLength;
+        const Double* load = RowFrom(m.nodeLoad, n, 1, 2);
+        if (load[0] == 0 && load[1] == 0 && finiteLength) {
+            continue;
+        }
+        const Single lx = Sign(load[0]) * arrowLength;
+        const Single ly = Sign(load[1]) * arrowLength;
         if (lx != 0 || ly != 0) {
             DrawLoadArrows(canvas, Coordinate(m.nodeXY(n, 1)), Coordinate(m.nodeXY(n, 2)), lx, ly);
         }
     }
     for (int n = 1; n <= m.nodeCount; ++n) {
-        const bool fixX = At(m.nodeFix, n, 1) == 1;
-        const bool fixY = At(m.nodeFix, n, 2) == 1;
+        const Integer* fix = RowFrom(m.nodeFix, n, 1, 2);
+        const bool fixX = fix[0] == 1;
+        const bool fixY = fix[1] == 1;
         if (!fixX && !fixY) {
             continue;
         }
@@ -172,6 +182,53 @@ void DrawGridLines(int sign, double n, Single elementSize, double lo, double hi,
     }
 }
 
+struct StatePass {
+    Integer state;
+    Rgb fill;
+};
+
+std::array<StatePass, 3> StatePasses() {
+    return {{{cell::kDesign, PaletteColor(10)},
+             {cell::kNonDesign, PaletteColor(11)},
+             {cell::kRemoved, kCanvasBackColor}}};
+}
+
+// The cells of each state in turn, each a box with its outline.
+void DrawCellStateBoxes(const ModelState& m, DrawingSurface& canvas) {
+    for (const StatePass& pass : StatePasses()) {
+        for (int r = 1; r <= m.rowCount; ++r) {
+            for (int c = 1; c <= m.colCount; ++c) {
+                if (drawing::At(m.cellState, r, c) == pass.state) {
+                    drawing::DrawCellBox(m, canvas, r, c, pass.fill);
+                }
+            }
+        }
+    }
+}
+
+// The same colours one pixel per cell; a cell of another state shows what lies under it, the
+// domain's white.
+void DrawCellStatePicture(const ModelState& m, DrawingSurface& canvas) {
+    drawing::MeshRaster picture(m, m.domainDefined != 0 ? PaletteColor(15) : kCanvasBackColor);
+    const auto passes = StatePasses();
+    std::array<PackedRgb, 3> fills{};
+    for (std::size_t k = 0; k < passes.size(); ++k) {
+        fills[k] = Pack(passes[k].fill);
+    }
+    for (int r = 1; r <= m.rowCount; ++r) {
+        const Integer* states = drawing::RowFrom(m.cellState, r, 1, m.colCount);
+        for (int c = 1; c <= m.colCount; ++c) {
+            for (std::size_t k = 0; k < passes.size(); ++k) {
+                if (states[c - 1] == passes[k].state) {
+                    picture.Set(r, c, fills[k]);
+                    break;
+                }
+            }
+        }
+    }
+    canvas.CellPicture(picture.raster());
+}
+
 }  // namespace
 
 void drawSymbolFx(const ModelState& m, DrawingSurface& canvas, Single x, Single y) {
@@ -211,6 +268,9 @@ void drawGrid(const ModelState& m, DrawingSurface& canvas) {
     canvas.SetLineWidth(1);
     canvas.Line(0, m.originY - h, 0, m.originY, axis);
     canvas.Line(m.originX - w, 0, w, 0, axis);
+    if (drawing::DrawsAtCellResolution(m, canvas)) {
+        return;
+    }
 
     // Visible spans of the canvas, from its user scale.
     const double left = m.originX - m.areaWidth;
@@ -236,20 +296,10 @@ std::optional<Message> DrawCanvas(const ModelState& m, DrawingSurface& canvas) {
             canvas.FilledBox(Coordinate(m.domainXMin), Coordinate(m.domainYMin),
                              Coordinate(m.domainXMax), Coordinate(m.domainYMax), PaletteColor(15));
         }
-        const struct {
-            Integer state;
-            Rgb fill;
-        } passes[] = {{cell::kDesign, PaletteColor(10)},
-                      {cell::kNonDesign, PaletteColor(11)},
-                      {cell::kRemoved, kCanvasBackColor}};
-        for (const auto& pass : passes) {
-            for (int r = 1; r <= m.rowCount; ++r) {
-                for (int c = 1; c <= m.colCount; ++c) {
-                    if (drawing::At(m.cellState, r, c) == pass.state) {
-                        drawing::DrawCellBox(m, canvas, r, c, pass.fill);
-                    }
-                }
-            }
+        if (drawing::DrawsAtCellResolution(m, canvas)) {
+            DrawCellStatePicture(m, canvas);
+        } else {
+            DrawCellStateBoxes(m, canvas);
         }
         drawing::DrawLoadsAndSupports(m, canvas);
         drawGrid(m, canvas);

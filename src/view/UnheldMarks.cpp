@@ -23,4 +23,19 @@ void DrawUnheldMarks(const ModelState& m, DrawingSurface& canvas) {
     }
 }
 
+void MarkUnheldCells(const ModelState& m, drawing::MeshRaster& picture) {
+    using drawing::At;
+    if (!HasUnheldCells(m, m.cellUnheld)) {
+        return;
+    }
+    const PackedRgb mark = Pack(kUnheldMarkColor);
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            if (m.cellUnheld(r, c) != 0 && IsActiveCell(At(m.cellState, r, c))) {
+                picture.Set(r, c, mark);
+            }
+        }
+    }
+}
+
 }  // namespace vost

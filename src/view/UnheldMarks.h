@@ -3,6 +3,7 @@
 // is neither one of the 16 contour colours nor the cell outline, so a marked cell cannot be
 // read as a value; the cross leaves the cell's own colour visible in its four corners.
 #include "model/ModelState.h"
+#include "view/CellResolution.h"
 #include "view/DrawingSurface.h"
 
 namespace vost {
@@ -14,5 +15,7 @@ inline constexpr int kUnheldMarkWidth = 2;
 // Draws nothing, and changes no state of the surface, when no cell is flagged or the table
 // does not fit the cell counts (a stale table marks nothing).
 void DrawUnheldMarks(const ModelState& model, DrawingSurface& canvas);
+// The same cells in a picture of one pixel per cell: the cross covers the whole pixel.
+void MarkUnheldCells(const ModelState& model, drawing::MeshRaster& picture);
 
 }  // namespace vost
