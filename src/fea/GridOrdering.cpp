@@ -2,11 +2,12 @@
 
 #include <metis.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <future>
+#include <map>
+#include <mutex>
 #include <system_error>
-#include <thread>
+#include <utility>
 
 namespace vost {
 
@@ -23,23 +24,23 @@ struct Block {
     Index Node(idx_t i, idx_t j) const { return static_cast<Index>(j * width + i + 1); }
 };
 
-// METIS nested dissection of the nodes of one block, neighbours being nodes that share a cell.
-bool OrderByLibrary(const Block& b, std::vector<Index>& out) {
-    idx_t count = b.columns() * b.rows();
+// METIS nested dissection of a grid of columns x rows nodes, neighbours being nodes that
+// share a cell: the local node numbers (row by row) in elimination order. Empty on failure.
+std::vector<idx_t> LibraryOrder(idx_t columns, idx_t rows) {
+    idx_t count = columns * rows;
     std::vector<idx_t> start(static_cast<std::size_t>(count) + 1);
     std::vector<idx_t> neighbours;
     neighbours.reserve(static_cast<std::size_t>(count) * 8);
-    for (idx_t j = 0; j < b.rows(); ++j) {
-        for (idx_t i = 0; i < b.columns(); ++i) {
-            start[static_cast<std::size_t>(j * b.columns() + i)] =
+    for (idx_t j = 0; j < rows; ++j) {
+        for (idx_t i = 0; i < columns; ++i) {
+            start[static_cast<std::size_t>(j * columns + i)] =
                 static_cast<idx_t>(neighbours.size());
             for (idx_t dj = -1; dj <= 1; ++dj) {
                 for (idx_t di = -1; di <= 1; ++di) {
                     const idx_t ni = i + di;
                     const idx_t nj = j + dj;
-                    if ((di != 0 || dj != 0) && ni >= 0 && ni < b.columns() && nj >= 0 &&
-                        nj < b.rows()) {
-                        neighbours.push_back(nj * b.columns() + ni);
+                    if ((di != 0 || dj != 0) && ni >= 0 && ni < columns && nj >= 0 && nj < rows) {
+                        neighbours.push_back(nj * columns + ni);
                     }
                 }
             }
@@ -53,10 +54,39 @@ bool OrderByLibrary(const Block& b, std::vector<Index>& out) {
     std::vector<idx_t> inverse(static_cast<std::size_t>(count));
     if (METIS_NodeND(&count, start.data(), neighbours.data(), nullptr, options, perm.data(),
                      inverse.data()) != METIS_OK) {
+        return {};
+    }
+    return perm;
+}
+
+// The library's orders of the block shapes of one grid. The graph of a block depends on its
+// shape alone, and the halving leaves few shapes, so each is ordered once. The library's
+// random generator is one state for the whole process, seeded at the start of every call:
+// two calls at once would draw from each other's sequence and the order (so the last bits of
+// every result) would change from run to run; so the calls take turns.
+class BlockOrders {
+  public:
+    const std::vector<idx_t>* Of(idx_t columns, idx_t rows) {
+        const std::lock_guard<std::mutex> turn(mutex_);
+        auto& order = orders_[{columns, rows}];
+        if (order.empty()) {
+            order = LibraryOrder(columns, rows);
+        }
+        return order.empty() ? nullptr : &order;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::map<std::pair<idx_t, idx_t>, std::vector<idx_t>> orders_;
+};
+
+bool OrderByLibrary(const Block& b, BlockOrders& orders, std::vector<Index>& out) {
+    const std::vector<idx_t>* perm = orders.Of(b.columns(), b.rows());
+    if (perm == nullptr) {
         return false;
     }
-    out.reserve(out.size() + perm.size());
-    for (const idx_t k : perm) {
+    out.reserve(out.size() + perm->size());
+    for (const idx_t k : *perm) {
         out.push_back(b.Node(b.i0 + k % b.columns(), b.j0 + k / b.columns()));
     }
     return true;
@@ -66,10 +96,10 @@ bool OrderByLibrary(const Block& b, std::vector<Index>& out) {
 // two halves (a node's neighbours are at most one line away), which are ordered first, each
 // on its own thread while `depth` lasts, and the line last. At depth 0, or for a small block,
 // the library orders what is left.
-bool OrderBlock(const Block& b, int depth, std::vector<Index>& out) {
+bool OrderBlock(const Block& b, int depth, BlockOrders& orders, std::vector<Index>& out) {
     constexpr idx_t kSmallest = 64;
     if (depth == 0 || b.columns() < kSmallest || b.rows() < kSmallest) {
-        return OrderByLibrary(b, out);
+        return OrderByLibrary(b, orders, out);
     }
     Block first = b;
     Block second = b;
@@ -88,9 +118,9 @@ bool OrderBlock(const Block& b, int depth, std::vector<Index>& out) {
         line.j1 = middle + 1;
     }
     std::vector<Index> secondOrder;
-    auto other =
-        std::async(std::launch::async, [&] { return OrderBlock(second, depth - 1, secondOrder); });
-    const bool firstDone = OrderBlock(first, depth - 1, out);
+    auto other = std::async(std::launch::async,
+                            [&] { return OrderBlock(second, depth - 1, orders, secondOrder); });
+    const bool firstDone = OrderBlock(first, depth - 1, orders, out);
     const bool secondDone = other.get();
     if (!firstDone || !secondDone) {
         return false;
@@ -104,15 +134,10 @@ bool OrderBlock(const Block& b, int depth, std::vector<Index>& out) {
     return true;
 }
 
-// Levels of dissection done before the library takes over: enough for a part per core.
-int ThreadLevels() {
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    int levels = 0;
-    while ((1U << levels) < cores && levels < 6) {
-        ++levels;
-    }
-    return levels;
-}
+// Levels of dissection done before the library takes over. A fixed number, not one from the
+// machine's cores: the order, and with it the last bits of every result, is the same on
+// every machine.
+constexpr int kDissectionLevels = 4;
 
 }  // namespace
 
@@ -124,7 +149,8 @@ std::vector<Index> GridNodeOrder(Index rows, Index cols) {
     std::vector<Index> order;
     order.reserve(static_cast<std::size_t>(grid.columns()) * static_cast<std::size_t>(grid.rows()));
     try {
-        if (!OrderBlock(grid, ThreadLevels(), order)) {
+        BlockOrders orders;
+        if (!OrderBlock(grid, kDissectionLevels, orders, order)) {
             return {};
         }
     } catch (const std::system_error&) {
