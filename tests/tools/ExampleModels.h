@@ -127,9 +127,9 @@ inline ModelState LargeHalfBeam() {
     }
     // Lower than the coarse model's target, under the shear stress at the end of the beam, so
     // that a path to the roller stays; Epsilon 4 lets slanting edges hold (README).
-    m.stressTarget = 25;
+    m.stressTarget = 26;
     m.epsilon = 4;
-    m.lambda = 0.2F;
+    m.lambda = 0.25F;
     return m;
 }
 
