@@ -23,8 +23,11 @@
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 #include "optimize/PotentialRule.h"
+#include "view/CellClicks.h"
 #include "view/ContourMaps.h"
+#include "view/DomainClicks.h"
 #include "view/ModelDrawing.h"
+#include "view/NodeClicks.h"
 #include "view/ReadOuts.h"
 #include "view/ViewGeometry.h"
 

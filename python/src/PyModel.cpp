@@ -24,6 +24,7 @@
 #include "optimize/OptimizationStep.h"
 #include "optimize/RunDriver.h"
 #include "optimize/StoppingRules.h"
+#include "view/GridPicks.h"
 
 namespace vost::python {
 
@@ -337,23 +338,34 @@ void PyModel::SetupDomain(Single x1, Single y1, Single x2, Single y2) {
 
 namespace {
 
-// The state the tool writes, as the window's tool of that mode does.
+// The state the tool writes, as the window's tool of that name does.
 Integer StateOfTool(CellTool tool) {
-    Integer toolMode = mode::kAddDesign;
     switch (tool) {
         case CellTool::AddNonDesign:
-            toolMode = mode::kAddNonDesign;
-            break;
+            return cell::kNonDesign;
         case CellTool::RemoveElements:
-            toolMode = mode::kRemoveElements;
-            break;
+            return cell::kEmpty;
         case CellTool::DeleteDomain:
-            toolMode = mode::kDeleteDomain;
-            break;
+            return cell::kRemoved;
         case CellTool::AddDesign:
             break;
     }
-    return *CellStateOfMode(toolMode);
+    return cell::kDesign;
+}
+
+// The support each kind sets: the window's freedom tools fix x, fix y, fix both, free both.
+Support SupportOfKind(SupportKind kind) {
+    switch (kind) {
+        case SupportKind::FixY:
+            return Support{0, 1};
+        case SupportKind::FixXY:
+            return Support{1, 1};
+        case SupportKind::Free:
+            return Support{0, 0};
+        case SupportKind::FixX:
+            break;
+    }
+    return Support{1, 0};
 }
 
 }  // namespace
@@ -402,12 +414,10 @@ void PyModel::EditCellList(CellTool tool, const std::vector<std::pair<int, int>>
 
 void PyModel::SetSupport(SupportKind kind, Single x, Single y) {
     RequireDomain();
-    const Integer modes[] = {mode::kFixX, mode::kFixY, mode::kFixXY, mode::kFree};
     const NodePick pick = PickNode(*state_, x, y);
     ClickResult result;
-    result.message = pick.refusal ? pick.refusal
-                                  : SetNodeSupport(*state_, pick.node,
-                                                   *SupportOfMode(modes[static_cast<int>(kind)]));
+    result.message =
+        pick.refusal ? pick.refusal : SetNodeSupport(*state_, pick.node, SupportOfKind(kind));
     AfterEdit(result);
 }
 
@@ -473,8 +483,9 @@ void PyModel::WriteImage(const std::string& path, const std::string& map,
     const MapKind kind = map == "potential" ? MapKind::Potential : MapKind::Stress;
     errno = 0;
     if (auto failure = WriteMapImage(*state_, kind, path, colorBarPath)) {
-        const bool bar = failure->find(colorBarPath) != std::string::npos && !colorBarPath.empty();
-        ThrowWriteFailure(Message{kWarningTitle, *failure}, bar ? colorBarPath : path, errno);
+        const bool bar =
+            !colorBarPath.empty() && failure->text.find(colorBarPath) != std::string::npos;
+        ThrowWriteFailure(*failure, bar ? colorBarPath : path, errno);
     }
 }
 

@@ -11,10 +11,6 @@ namespace vost {
 
 namespace {
 
-Message Refusal(MessageCode reason) {
-    return Warning({Phrase{MessageCode::DomainSetupRefused, {}}, Phrase{reason, {}}});
-}
-
 void FillNodeCoordinates(ModelState& m) {
     int n = 0;
     Single y = m.domainYMin;
@@ -46,17 +42,13 @@ void FillConnectivity(ModelState& m) {
 
 }  // namespace
 
-std::optional<Integer> NearestGridIndex(Single coordinate, Single elementSize) {
-    if (!(elementSize > 0) || !std::isfinite(coordinate)) {
-        return std::nullopt;
-    }
-    const Single q = coordinate / elementSize + 0.5F;
-    return ToInteger(std::floor(static_cast<double>(q)));
+Message DomainSetupRefusal(MessageCode reason) {
+    return Warning({Phrase{MessageCode::DomainSetupRefused, {}}, Phrase{reason, {}}});
 }
 
 std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     if (!(m.elementSize > 0)) {
-        return Refusal(MessageCode::DomainElementSizeNotPositive);
+        return DomainSetupRefusal(MessageCode::DomainElementSizeNotPositive);
     }
     Single xMin = m.domainXMin;
     Single yMin = m.domainYMin;
@@ -69,10 +61,10 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     const double rows = RoundHalfEven((yMax - yMin) / m.elementSize);
     const double cols = RoundHalfEven((xMax - xMin) / m.elementSize);
     if (rows == 0 || cols == 0) {
-        return Refusal(MessageCode::DomainCornersOnOneLine);
+        return DomainSetupRefusal(MessageCode::DomainCornersOnOneLine);
     }
     if (!(rows * cols <= static_cast<double>(kMaxCells))) {
-        return Refusal(MessageCode::DomainTooManyCells);
+        return DomainSetupRefusal(MessageCode::DomainTooManyCells);
     }
     const auto rowCount = static_cast<Index>(rows);
     const auto colCount = static_cast<Index>(cols);
@@ -88,7 +80,6 @@ std::optional<Message> GenerateMesh(ModelState& m, Single xMax, Single yMax) {
     FillNodeCoordinates(m);
     FillConnectivity(m);
     m.domainDefined = kTrue;
-    m.mouseMode = mode::kNothing;
     return std::nullopt;
 }
 
@@ -104,52 +95,6 @@ std::optional<Message> SetDomainCorners(ModelState& m, GridCorner first, GridCor
         m.domainYMin = oldYMin;
     }
     return refusal;
-}
-
-CornerPick NearestCorner(const ModelState& m, Single x, Single y) {
-    const auto i = NearestGridIndex(x, m.elementSize);
-    const auto j = NearestGridIndex(y, m.elementSize);
-    if (!i || !j) {
-        return CornerPick{{}, Refusal(MessageCode::DomainCornerTooFar)};
-    }
-    return CornerPick{GridCorner{*i, *j}, std::nullopt};
-}
-
-ClickResult DesignDomainSet(ModelState& m, Single x, Single y) {
-    ClickResult result;
-    const Single markerRadius = m.areaWidth / 200;
-    const CornerPick pick = NearestCorner(m, x, y);
-    m.clickStage = static_cast<Integer>(m.clickStage + 1);
-    if (m.clickStage != 1 && m.clickStage != 2) {
-        if (m.clickStage > 2) {
-            m.clickStage = 2;  // stays put instead of counting towards a wrap
-        }
-        return result;
-    }
-    // A refused second corner keeps the first one, as a refused last cell of a rectangle
-    // does: its marker stays valid and the next click is taken as the second corner again.
-    if (pick.refusal) {
-        m.clickStage = static_cast<Integer>(m.clickStage - 1);
-        result.message = pick.refusal;
-        return result;
-    }
-    const Single gx = static_cast<Single>(pick.corner.i) * m.elementSize;
-    const Single gy = static_cast<Single>(pick.corner.j) * m.elementSize;
-    if (m.clickStage == 1) {
-        m.setupPreviousXMin = m.domainXMin;
-        m.setupPreviousYMin = m.domainYMin;
-        m.domainXMin = gx;
-        m.domainYMin = gy;
-        result.marker = Marker{Marker::Kind::DomainCorner, gx, gy, 0, 0, markerRadius};
-        return result;
-    }
-    if (auto refusal = GenerateMesh(m, gx, gy)) {
-        m.clickStage = 1;
-        result.message = std::move(refusal);
-        return result;
-    }
-    result.redraw = true;
-    return result;
 }
 
 }  // namespace vost

@@ -22,26 +22,6 @@
 
 namespace vost {
 
-// Values of mouseMode: what a click on the canvas does.
-namespace mode {
-inline constexpr Integer kNothing = 0;
-inline constexpr Integer kDesignDomain = 1;
-inline constexpr Integer kAddDesign = 2;
-inline constexpr Integer kAddNonDesign = 3;
-inline constexpr Integer kDeleteDomain = -1;
-inline constexpr Integer kRemoveElements = -2;
-inline constexpr Integer kLoad = 4;
-inline constexpr Integer kDispValue = 5;
-inline constexpr Integer kStressValue = 6;
-inline constexpr Integer kNeuronValue = 7;
-inline constexpr Integer kLoadValue = 8;
-inline constexpr Integer kMoveOrigin = 9;
-inline constexpr Integer kFixX = 11;
-inline constexpr Integer kFixY = 12;
-inline constexpr Integer kFixXY = 13;
-inline constexpr Integer kFree = 14;
-}  // namespace mode
-
 // Values of cellState. A cell is active (has material) exactly when its state is > 0.
 namespace cell {
 inline constexpr Integer kEmpty = 0;

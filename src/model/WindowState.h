@@ -1,11 +1,34 @@
 #pragma once
 // The window's own state, owned by ui/: the canvas tool with a pick in progress, and the run
-// and file flags. Undo, the model file and the analysis leave it alone.
+// and file flags. The model file leaves it alone. It stays in the one record because the
+// core resets it (the analysis and every optimisation step set mouseMode 0, Clear Model and
+// undo end a pick) and undo must see a half-done domain setup; what a click does in each
+// mode is view/ClickTools.h.
 #include <string>
 
 #include "model/Types.h"
 
 namespace vost {
+
+// Values of mouseMode: what a click on the canvas does.
+namespace mode {
+inline constexpr Integer kNothing = 0;
+inline constexpr Integer kDesignDomain = 1;
+inline constexpr Integer kAddDesign = 2;
+inline constexpr Integer kAddNonDesign = 3;
+inline constexpr Integer kDeleteDomain = -1;
+inline constexpr Integer kRemoveElements = -2;
+inline constexpr Integer kLoad = 4;
+inline constexpr Integer kDispValue = 5;
+inline constexpr Integer kStressValue = 6;
+inline constexpr Integer kNeuronValue = 7;
+inline constexpr Integer kLoadValue = 8;
+inline constexpr Integer kMoveOrigin = 9;
+inline constexpr Integer kFixX = 11;
+inline constexpr Integer kFixY = 12;
+inline constexpr Integer kFixXY = 13;
+inline constexpr Integer kFree = 14;
+}  // namespace mode
 
 // What a click on the canvas does (mouseMode, see mode::) and how far a two-click pick got.
 struct ClickState {

@@ -14,10 +14,7 @@
 #include <exception>
 
 #include "image/QImageSurface.h"
-#include "model/CellEditing.h"
-#include "model/DomainSetup.h"
 #include "model/NumberText.h"
-#include "model/SupportsAndLoads.h"
 #include "optimize/HistoryFile.h"
 #include "optimize/OptimizationStep.h"
 #include "ui/BusyPointer.h"
@@ -31,10 +28,10 @@
 #include "ui/frmMaterial.h"
 #include "ui/frmShape.h"
 #include "ui/frmWidth.h"
+#include "view/ClickTools.h"
 #include "view/ContourMaps.h"
 #include "view/FitView.h"
 #include "view/ModelDrawing.h"
-#include "view/ReadOuts.h"
 
 namespace vost {
 
@@ -42,26 +39,6 @@ namespace {
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// The name of an undo entry made by a click in that mode.
-QString ToolName(Integer mouseMode) {
-    switch (mouseMode) {
-        case mode::kDesignDomain:
-            return QStringLiteral("Setup Design Domain");
-        case mode::kAddDesign:
-            return QStringLiteral("Add Design Structural Elements");
-        case mode::kAddNonDesign:
-            return QStringLiteral("Add Non-Design Structural Elements");
-        case mode::kDeleteDomain:
-            return QStringLiteral("Delete Design Domain");
-        case mode::kRemoveElements:
-            return QStringLiteral("Delete Structural Elements");
-        case mode::kLoad:
-            return QStringLiteral("Applied Load");
-        default:
-            return QStringLiteral("Freedom Conditions");
-    }
 }
 
 }  // namespace
@@ -333,42 +310,19 @@ void frmMain::CarryOut(const ClickResult& result) {
 
 void frmMain::picCanvas_MouseDown(Qt::MouseButton /*button*/, Single x, Single y) {
     // Every button does the same; the mode at the moment of the press picks the one action.
-    const Integer current = model_.mouseMode;
+    const ClickTool* tool = ClickToolOf(model_.mouseMode);
+    if (tool == nullptr) {
+        return;  // 0, 10 and unknown modes: a click does nothing
+    }
     ClickResult result;
     try {
-        if (current == mode::kMoveOrigin) {
-            result = MoveOrigin(model_, x, y);
-        } else if (current == mode::kDesignDomain) {
-            result = DesignDomainSet(model_, x, y);
-        } else if (current == mode::kAddDesign) {
-            result = AddDesignElements(model_, x, y);
-        } else if (current == mode::kAddNonDesign) {
-            result = AddNonDesignElements(model_, x, y);
-        } else if (current == mode::kDeleteDomain) {
-            result = DeleteDesignDomain(model_, x, y);
-        } else if (current == mode::kRemoveElements) {
-            result = RemoveElements(model_, x, y);
-        } else if (current == mode::kLoad) {
-            result = LoadSet(model_, x, y);
-        } else if (current == mode::kDispValue) {
-            result = dispValue(model_, x, y);
-        } else if (current == mode::kStressValue) {
-            result = stressValue(model_, x, y);
-        } else if (current == mode::kNeuronValue) {
-            result = neuronValue(model_, x, y);
-        } else if (current == mode::kLoadValue) {
-            result = loadValue(model_, x, y);
-        } else if (current > 10) {
-            result = FreedomSet(model_, x, y);
-        } else {
-            return;  // 0, 10 and unknown modes: a click does nothing
-        }
+        result = tool->action(model_, x, y);
     } catch (const std::exception& error) {
         result = ClickResult{};
         result.message = UnexpectedFailure(error);
     }
     CarryOut(result);
-    RecordChange(ToolName(current));
+    RecordChange(QString::fromUtf8(tool->changeName));
 }
 
 void frmMain::picCanvas_MouseMove(Single x, Single y) {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "model/CellEditing.h"
-#include "model/GridSnap.h"
 #include "model/NumberText.h"
 #include "model/SupportsAndLoads.h"
+#include "view/GridPicks.h"
+#include "view/GridSnap.h"
 
 namespace vost {
 

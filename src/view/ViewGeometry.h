@@ -62,7 +62,7 @@ ClickResult MoveOrigin(ModelState& model, Single x, Single y);
 // "x = " X "mm  y = " Y "mm" in whole millimetres.
 std::string PointerReadout(Single x, Single y);
 
-// Snapping a click to the grid: model/GridSnap.h (SnapToNearestLine, SnapDown,
-// GridIndexFrom), shared by the picks of the model and the read-outs.
+// Snapping a click to the grid: view/GridSnap.h (SnapToNearestLine, SnapDown,
+// GridIndexFrom) and view/GridPicks.h, shared by the canvas tools and the read-outs.
 
 }  // namespace vost

@@ -17,8 +17,8 @@ using testing::PatternModel;
 std::vector<OutlinePoint> Cells(std::initializer_list<std::pair<int, int>> corners) {
     std::vector<OutlinePoint> points;
     for (const auto& [i, j] : corners) {
-        points.push_back({testing::kPatternX0 + i * testing::kPatternCell,
-                          testing::kPatternY0 + j * testing::kPatternCell});
+        points.push_back({testing::kPatternX0 + static_cast<Single>(i) * testing::kPatternCell,
+                          testing::kPatternY0 + static_cast<Single>(j) * testing::kPatternCell});
     }
     return points;
 }

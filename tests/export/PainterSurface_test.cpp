@@ -46,8 +46,10 @@ TEST(PainterSurface, StressMapCellsHaveTheColoursOfTheImageSurface) {
     }
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
-            const Single x = testing::kPatternX0 + (c - 0.5F) * testing::kPatternCell;
-            const Single y = testing::kPatternY0 + (r - 0.5F) * testing::kPatternCell;
+            const Single x =
+                testing::kPatternX0 + (static_cast<Single>(c) - 0.5F) * testing::kPatternCell;
+            const Single y =
+                testing::kPatternY0 + (static_cast<Single>(r) - 0.5F) * testing::kPatternCell;
             const QPoint at = canvas.transform().map(QPointF(x, y)).toPoint();
             ASSERT_TRUE(painted.rect().contains(at));
             EXPECT_EQ(painted.pixel(at), canvas.image().pixel(at)) << "cell " << r << "," << c;

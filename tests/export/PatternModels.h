@@ -23,7 +23,8 @@ inline ModelState PatternModel(const std::vector<std::string>& picture) {
     m.domainYMin = kPatternY0;
     const int rows = static_cast<int>(picture.size());
     const int cols = static_cast<int>(picture.at(0).size());
-    GenerateMesh(m, kPatternX0 + cols * kPatternCell, kPatternY0 + rows * kPatternCell);
+    GenerateMesh(m, kPatternX0 + static_cast<Single>(cols) * kPatternCell,
+                 kPatternY0 + static_cast<Single>(rows) * kPatternCell);
     for (int r = 1; r <= rows; ++r) {
         const std::string& line = picture.at(static_cast<std::size_t>(rows - r));
         for (int c = 1; c <= cols; ++c) {

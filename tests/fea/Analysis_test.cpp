@@ -163,7 +163,7 @@ TEST(RunAnalysis, AHeldStructureIsReliableWithATrueResidualNearTheTolerance) {
 struct Snapshot {
     Array2<Double> nodeDisp, cellStress;
     Double stressMax, stressMin, stressAvg, volume;
-    Integer dofCount;
+    Index dofCount;
     int systemSize;
     explicit Snapshot(const ModelState& m)
         : nodeDisp(m.nodeDisp),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -61,12 +62,12 @@ TEST_P(RowListAssembly, EqualsDenseAssemblyAndCompressionBitForBit) {
                 continue;
             }
             const int e = ElementOfCell(m.colCount, r, c);
-            for (int a = 1; a <= 8; ++a) {
-                const int i = m.elementDof(e, a);
-                for (int b = 1; b <= 8 && i != 0; ++b) {
-                    const int j = m.elementDof(e, b);
+            for (std::size_t a = 0; a < 8; ++a) {
+                const int i = m.elementDof(e, static_cast<Index>(a + 1));
+                for (std::size_t b = 0; b < 8 && i != 0; ++b) {
+                    const int j = m.elementDof(e, static_cast<Index>(b + 1));
                     if (j != 0) {
-                        at(i, j) = at(i, j) + ke[a - 1][b - 1];
+                        at(i, j) = at(i, j) + ke[a][b];
                     }
                 }
             }

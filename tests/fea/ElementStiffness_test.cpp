@@ -1,5 +1,7 @@
 #include "fea/ElementStiffness.h"
 
+#include <cstddef>
+
 #include <gtest/gtest.h>
 
 namespace vost {
@@ -8,20 +10,20 @@ namespace {
 TEST(BuildElementStiffness, CoefficientsAtPoissonRatio03) {
     const auto k = StiffnessCoefficients(0.3);
     const Double expected[] = {0.45, 0.1625, -0.275, -0.0125, -0.225, -0.1625, 0.05, 0.0125};
-    for (int i = 0; i < 8; ++i) {
+    for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_NEAR(k[i], expected[i], 1e-15) << "k" << i + 1;
     }
     const ElementMatrix ke = BuildElementStiffness(1, 1, 0.3);
     // Row u1 is k1..k8 in order, each divided by 1 - 0.09.
-    for (int m = 0; m < 8; ++m) {
+    for (std::size_t m = 0; m < 8; ++m) {
         EXPECT_NEAR(ke[0][m], expected[m] / 0.91, 1e-14) << "column " << m;
     }
 }
 
 TEST(BuildElementStiffness, ExactlySymmetricWithRigidBodyModesInItsNullSpace) {
     const ElementMatrix ke = BuildElementStiffness(210000, 2.5, 0.27);
-    for (int a = 0; a < 8; ++a) {
-        for (int b = 0; b < 8; ++b) {
+    for (std::size_t a = 0; a < 8; ++a) {
+        for (std::size_t b = 0; b < 8; ++b) {
             EXPECT_EQ(ke[a][b], ke[b][a]);
         }
     }
@@ -37,9 +39,9 @@ TEST(BuildElementStiffness, ExactlySymmetricWithRigidBodyModesInItsNullSpace) {
         modes[2][2 * k + 1] = corners[k][0];
     }
     for (const auto& mode : modes) {
-        for (int a = 0; a < 8; ++a) {
+        for (std::size_t a = 0; a < 8; ++a) {
             Double force = 0;
-            for (int b = 0; b < 8; ++b) {
+            for (std::size_t b = 0; b < 8; ++b) {
                 force += ke[a][b] * mode[b];
             }
             EXPECT_NEAR(force, 0, 1e-9 * ke[0][0]);
@@ -50,7 +52,7 @@ TEST(BuildElementStiffness, ExactlySymmetricWithRigidBodyModesInItsNullSpace) {
 TEST(BuildElementStiffness, ScalesWithModulusTimesThickness) {
     const ElementMatrix unit = BuildElementStiffness(1, 1, 0.2);
     const ElementMatrix ke = BuildElementStiffness(200000, 3, 0.2);
-    for (int a = 0; a < 8; ++a) {
+    for (std::size_t a = 0; a < 8; ++a) {
         EXPECT_NEAR(ke[a][a], 600000 * unit[a][a], 1e-9 * ke[a][a]);
     }
 }

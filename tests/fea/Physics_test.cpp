@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <set>
 #include <string>
@@ -33,7 +34,7 @@ std::array<std::array<double, 8>, 3> StrainMatrix(double a, double x, double y) 
     const double dx[4] = {-(1 - t) / a, (1 - t) / a, t / a, -t / a};
     const double dy[4] = {-(1 - s) / a, -s / a, s / a, (1 - s) / a};
     std::array<std::array<double, 8>, 3> b{};
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
         b[0][2 * k] = dx[k];
         b[1][2 * k + 1] = dy[k];
         b[2][2 * k] = dy[k];
@@ -55,11 +56,11 @@ Matrix8 IntegratedStiffness(double a, double e, double nu, double thickness) {
     for (const double x : {a / 2 - g, a / 2 + g}) {
         for (const double y : {a / 2 - g, a / 2 + g}) {
             const auto b = StrainMatrix(a, x, y);
-            for (int i = 0; i < 8; ++i) {
-                for (int j = 0; j < 8; ++j) {
+            for (std::size_t i = 0; i < 8; ++i) {
+                for (std::size_t j = 0; j < 8; ++j) {
                     double sum = 0;
-                    for (int p = 0; p < 3; ++p) {
-                        for (int q = 0; q < 3; ++q) {
+                    for (std::size_t p = 0; p < 3; ++p) {
+                        for (std::size_t q = 0; q < 3; ++q) {
                             sum += b[p][i] * d[p][q] * b[q][j];
                         }
                     }
@@ -73,10 +74,11 @@ Matrix8 IntegratedStiffness(double a, double e, double nu, double thickness) {
 
 std::array<double, 8> ElementDisplacements(const ModelState& m, int e) {
     std::array<double, 8> u{};
-    for (int k = 1; k <= 4; ++k) {
-        const int n = m.elementNode(e, k);
-        u[2 * k - 2] = m.nodeDisp(n, 1);
-        u[2 * k - 1] = m.nodeDisp(n, 2);
+    for (Index k = 1; k <= 4; ++k) {
+        const Index n = m.elementNode(e, k);
+        const auto x = static_cast<std::size_t>(2 * k - 2);
+        u[x] = m.nodeDisp(n, 1);
+        u[x + 1] = m.nodeDisp(n, 2);
     }
     return u;
 }
@@ -92,11 +94,12 @@ std::vector<std::array<double, 2>> InternalForces(const ModelState& m) {
                 continue;
             const int e = ElementOfCell(m.colCount, r, c);
             const auto u = ElementDisplacements(m, e);
-            for (int i = 0; i < 8; ++i) {
+            for (std::size_t i = 0; i < 8; ++i) {
                 double sum = 0;
-                for (int j = 0; j < 8; ++j)
+                for (std::size_t j = 0; j < 8; ++j)
                     sum += k[i][j] * u[j];
-                f[static_cast<std::size_t>(m.elementNode(e, i / 2 + 1))][i % 2] += sum;
+                const Index node = m.elementNode(e, static_cast<Index>(i / 2 + 1));
+                f[static_cast<std::size_t>(node)][i % 2] += sum;
             }
         }
     }
@@ -109,11 +112,11 @@ double VonMisesAtCentre(const ModelState& m, int r, int c) {
     const auto d = Elasticity(m.youngModulus, m.poissonRatio);
     const auto u = ElementDisplacements(m, ElementOfCell(m.colCount, r, c));
     double strain[3] = {0, 0, 0}, stress[3] = {0, 0, 0};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 8; ++j)
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 8; ++j)
             strain[i] += b[i][j] * u[j];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j)
             stress[i] += d[i][j] * strain[j];
     return std::sqrt(stress[0] * stress[0] + stress[1] * stress[1] - stress[0] * stress[1] +
                      3 * stress[2] * stress[2]);
@@ -185,7 +188,8 @@ ModelState RandomStructure(unsigned seed) {
     m.nodeFix(pinned, 1) = m.nodeFix(pinned, 2) = 1;
     // Rotation about the pinned node moves the held node across the line joining them.
     const bool sameRow = m.nodeXY(held, 2) == m.nodeXY(pinned, 2);
-    m.nodeFix(held, sameRow ? 2 : 1) = uniform(1, 3);  // any non-zero value holds
+    m.nodeFix(held, sameRow ? 2 : 1) =
+        static_cast<Integer>(uniform(1, 3));  // any non-zero value holds
     for (int extra = uniform(0, 2); extra > 0; --extra)
         m.nodeFix(pick(), uniform(1, 2)) = 1;
 
@@ -406,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MirrorTest,
                          [](const auto& row) {
                              return std::to_string(std::get<0>(row.param)) +
                                     (std::get<1>(row.param) ? "_AboutVertical"
-                                                             : "_AboutHorizontal");
+                                                            : "_AboutHorizontal");
                          });
 
 }  // namespace

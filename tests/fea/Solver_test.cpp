@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "fea/Assembly.h"
@@ -30,21 +31,22 @@ SolverArrays AssembledBeam(ModelState& m) {
 // A small system given by its full symmetric matrix, stored as the analysis stores it.
 SolverArrays FromDense(const std::vector<std::vector<Double>>& k) {
     SolverArrays sys;
-    const int n = static_cast<int>(k.size());
-    sys.allocate(n);
-    for (int i = 1; i <= n; ++i) {
-        sys.diagVal[static_cast<std::size_t>(i)] = k[i - 1][i - 1];
+    const std::size_t n = k.size();
+    sys.allocate(static_cast<Index>(n));
+    for (std::size_t i = 1; i <= n; ++i) {
+        sys.diagVal[i] = k[i - 1][i - 1];
         int s = 0;
-        for (int j = i + 1; j <= n; ++j) {
+        for (std::size_t j = i + 1; j <= n; ++j) {
             if (k[i - 1][j - 1] != 0.0) {
                 ++s;
-                sys.upperCol[Slot(s, i)] = static_cast<Index>(j);
-                sys.upperVal[Slot(s, i)] = k[i - 1][j - 1];
+                const std::size_t slot = Slot(s, static_cast<Index>(i));
+                sys.upperCol[slot] = static_cast<Index>(j);
+                sys.upperVal[slot] = k[i - 1][j - 1];
             }
         }
-        sys.upperCount[static_cast<std::size_t>(i)] = static_cast<Integer>(s);
+        sys.upperCount[i] = static_cast<Integer>(s);
     }
-    TransposeRows(n, kRowCapacity, sys.upperCount, sys.lowerCount, sys.upperCol, sys.lowerCol,
+    TransposeRows(sys.n, kRowCapacity, sys.upperCount, sys.lowerCount, sys.upperCol, sys.lowerCol,
                   sys.upperVal, sys.lowerVal, sys.rowFill);
     return sys;
 }
@@ -148,40 +150,40 @@ TEST(IncompleteFactor, TridiagonalFactorIsCompleteAndInvertsExactly) {
 
 // Gaussian elimination with partial pivoting on the full matrix rebuilt from the row lists.
 std::vector<Double> DenseSolve(const SolverArrays& sys) {
-    const int n = sys.n;
-    std::vector<std::vector<Double>> a(static_cast<std::size_t>(n),
-                                       std::vector<Double>(static_cast<std::size_t>(n + 1), 0.0));
-    for (int i = 1; i <= n; ++i) {
-        a[i - 1][i - 1] = sys.diagVal[static_cast<std::size_t>(i)];
-        for (int s = 1; s <= sys.upperCount[static_cast<std::size_t>(i)]; ++s) {
-            const int j = sys.upperCol[Slot(s, i)];
-            a[i - 1][j - 1] = sys.upperVal[Slot(s, i)];
-            a[j - 1][i - 1] = sys.upperVal[Slot(s, i)];
+    const auto n = static_cast<std::size_t>(sys.n);
+    std::vector<std::vector<Double>> a(n, std::vector<Double>(n + 1, 0.0));
+    for (std::size_t i = 1; i <= n; ++i) {
+        a[i - 1][i - 1] = sys.diagVal[i];
+        for (int s = 1; s <= sys.upperCount[i]; ++s) {
+            const std::size_t slot = Slot(s, static_cast<Index>(i));
+            const auto j = static_cast<std::size_t>(sys.upperCol[slot]);
+            a[i - 1][j - 1] = sys.upperVal[slot];
+            a[j - 1][i - 1] = sys.upperVal[slot];
         }
-        a[i - 1][n] = sys.loadVector[static_cast<std::size_t>(i)];
+        a[i - 1][n] = sys.loadVector[i];
     }
-    for (int c = 0; c < n; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < n; ++r) {
+    for (std::size_t c = 0; c < n; ++c) {
+        std::size_t pivot = c;
+        for (std::size_t r = c + 1; r < n; ++r) {
             if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) {
                 pivot = r;
             }
         }
         std::swap(a[c], a[pivot]);
-        for (int r = c + 1; r < n; ++r) {
+        for (std::size_t r = c + 1; r < n; ++r) {
             const Double f = a[r][c] / a[c][c];
-            for (int k = c; k <= n; ++k) {
+            for (std::size_t k = c; k <= n; ++k) {
                 a[r][k] -= f * a[c][k];
             }
         }
     }
-    std::vector<Double> x(static_cast<std::size_t>(n + 1), 0.0);
-    for (int r = n - 1; r >= 0; --r) {
+    std::vector<Double> x(n + 1, 0.0);
+    for (std::size_t r = n; r-- > 0;) {
         Double sum = a[r][n];
-        for (int k = r + 1; k < n; ++k) {
-            sum -= a[r][k] * x[static_cast<std::size_t>(k + 1)];
+        for (std::size_t k = r + 1; k < n; ++k) {
+            sum -= a[r][k] * x[k + 1];
         }
-        x[static_cast<std::size_t>(r + 1)] = sum / a[r][r];
+        x[r + 1] = sum / a[r][r];
     }
     return x;
 }

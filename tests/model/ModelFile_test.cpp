@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "WorkedExampleModel.h"
 #include "model/DomainSetup.h"
 
 #if defined(__unix__)
@@ -20,6 +21,7 @@ namespace vost {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kWorkedExampleText;
 using testing::Slurp;
 
 // Two design cells on x 0..200, y 0..100, node 1 fixed in x and y, node 3 in y, -500 N in y
@@ -35,37 +37,6 @@ ModelState WorkedExample() {
     m.nodeLoad(6, 2) = -500;
     return m;
 }
-
-const char* const kWorkedExampleText =
-    "         2000,     100,      0.5,      0.5\r\n"
-    "         1,        2\r\n"
-    "         0,        0\r\n"
-    "         200,      100\r\n"
-    "         210000,   0.3,      1\r\n"
-    "         6,        2\r\n"
-    "         1\r\n"
-    "         1\r\n"
-    "         1,        0,        0\r\n"
-    "         2,        100,      0\r\n"
-    "         3,        200,      0\r\n"
-    "         4,        0,        100\r\n"
-    "         5,        100,      100\r\n"
-    "         6,        200,      100\r\n"
-    "         1,        1,        2,        5,        4\r\n"
-    "         2,        2,        3,        6,        5\r\n"
-    "         1,        1,        1\r\n"
-    "         2,        0,        0\r\n"
-    "         3,        0,        1\r\n"
-    "         4,        0,        0\r\n"
-    "         5,        0,        0\r\n"
-    "         6,        0,        0\r\n"
-    "         1,        0,        0\r\n"
-    "         2,        0,        0\r\n"
-    "         3,        0,        0\r\n"
-    "         4,        0,        0\r\n"
-    "         5,        0,        0\r\n"
-    "         6,        0,        -500\r\n"
-    "         0,        1,        0.05\r\n";
 
 std::string Stored(const ModelState& m) {
     std::string text;

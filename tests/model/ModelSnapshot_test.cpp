@@ -17,18 +17,12 @@ namespace {
 // kind of field holds something.
 ModelState Analysed() {
     ModelState m;
-    DesignDomainSet(m, 0, 0);
-    DesignDomainSet(m, 600, 300);
-    m.clickStage = 0;  // the dialog of the next tool resets it
-    m.mouseMode = mode::kAddDesign;
-    AddDesignElements(m, 50, 50);
-    AddDesignElements(m, 550, 250);
-    m.mouseMode = mode::kFixXY;
-    for (Single y = 0; y <= 300; y += 100)
-        FreedomSet(m, 0, y);
+    EXPECT_FALSE(SetDomainCorners(m, {0, 0}, {6, 3}));
+    EXPECT_FALSE(SetCellRectangle(m, {1, 1, 3, 6}, cell::kDesign));
+    for (int node : {1, 8, 15, 22})
+        EXPECT_FALSE(SetNodeSupport(m, node, Support{1, 1}));
     m.loadY = -1000;
-    LoadSet(m, 600, 100);
-    m.mouseMode = mode::kNothing;
+    EXPECT_FALSE(SetNodeLoad(m, 14, m.loadX, m.loadY));
     ActivateNodes(m);  // as the redraw after every edit does
     const auto failure = RunAnalysisCommand(m).message();
     EXPECT_FALSE(failure.has_value()) << failure->text;
@@ -66,8 +60,7 @@ TEST(ModelSnapshot, RestoresEveryFieldOfTheModelWithItsResults) {
 
     // Everything the user can change, changed.
     ModelState other;
-    DesignDomainSet(other, -300, -300);
-    DesignDomainSet(other, 500, 200);
+    ASSERT_FALSE(SetDomainCorners(other, {-3, -3}, {5, 2}));
     other.youngModulus = 70000;
     other.stressTarget = 12;
     other.areaWidth = 3000;
@@ -89,16 +82,6 @@ TEST(ModelSnapshot, RestoresEveryFieldOfTheModelWithItsResults) {
     EXPECT_EQ(other.historyOn, kTrue);
 }
 
-TEST(ModelSnapshot, RestoreAbandonsAPickInProgress) {
-    ModelState model = Analysed();
-    const auto snapshot = ModelSnapshot::Capture(model);
-    model.mouseMode = mode::kAddDesign;
-    AddDesignElements(model, 150, 150);
-    ASSERT_EQ(model.clickStage, 1);
-    snapshot->RestoreInto(model);
-    EXPECT_EQ(model.clickStage, 0);
-}
-
 TEST(ModelSnapshot, SharesTheArraysThatDidNotChange) {
     ModelState model = Analysed();
     const auto first = ModelSnapshot::Capture(model);
@@ -106,10 +89,7 @@ TEST(ModelSnapshot, SharesTheArraysThatDidNotChange) {
     EXPECT_TRUE(same->SameAs(*first));
     EXPECT_EQ(same->BytesBeyond(first.get()), sizeof(ModelSnapshot));
 
-    model.mouseMode = mode::kRemoveElements;
-    model.clickStage = 0;
-    RemoveElements(model, 250, 150);
-    RemoveElements(model, 250, 150);
+    ASSERT_FALSE(SetCellRectangle(model, {2, 3, 2, 3}, cell::kEmpty));
     const auto edited = ModelSnapshot::Capture(model, first.get());
     EXPECT_FALSE(edited->SameAs(*first));
     // Only the cell states are new: 18 Integers.
@@ -127,17 +107,6 @@ TEST(ModelSnapshot, WindowStateIsNoChange) {
     model.historyOn = kTrue;
     model.system.allocate(4);
     EXPECT_TRUE(ModelSnapshot::Capture(model, first.get())->SameAs(*first));
-}
-
-TEST(ModelSnapshot, FirstDomainCornerAloneIsNoChange) {
-    ModelState model = Analysed();
-    const auto first = ModelSnapshot::Capture(model);
-    model.mouseMode = mode::kDesignDomain;
-    DesignDomainSet(model, 1000, 1000);
-    ASSERT_EQ(model.domainXMin, 1000);
-    EXPECT_TRUE(ModelSnapshot::Capture(model, first.get())->SameAs(*first));
-    DesignDomainSet(model, 1200, 1200);
-    EXPECT_FALSE(ModelSnapshot::Capture(model, first.get())->SameAs(*first));
 }
 
 TEST(ModelSnapshot, StoredModelIgnoresResultsButNotWhatAFileHolds) {

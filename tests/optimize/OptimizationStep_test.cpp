@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "CantileverModels.h"
 #include "TestFiles.h"
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
@@ -17,26 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A cantilever of 6 x 3 design cells (10 mm), the left edge fixed, 100 N downwards at the
-// upper right corner; the nodes activated as the redraw after editing leaves them.
 ModelState Cantilever() {
-    ModelState m;
-    m.elementSize = 10;
-    EXPECT_FALSE(GenerateMesh(m, 60, 30).has_value());
-    for (int r = 1; r <= m.rowCount; ++r) {
-        for (int c = 1; c <= m.colCount; ++c) {
-            m.cellState(r, c) = cell::kDesign;
-        }
-    }
-    for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = NodeOfGridPoint(m.colCount, j, 1);
-        m.nodeFix(n, 1) = 1;
-        m.nodeFix(n, 2) = 1;
-    }
-    m.nodeLoad(m.nodeCount, 2) = -100;
-    m.stressTarget = 5;
-    ActivateNodes(m);
-    return m;
+    return testing::DesignCantilever(6, 3);
 }
 
 std::vector<std::string> Lines(const fs::path& path) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "CantileverModels.h"
 #include "UnreliableModels.h"
 #include "fea/ActiveMesh.h"
 #include "model/DomainSetup.h"
@@ -13,25 +14,9 @@
 namespace vost {
 namespace {
 
-// A cantilever of 8 x 4 design cells (10 mm), the left edge fixed, 100 N downwards at the
-// upper right corner, analysed as the FEA command leaves it.
+// The 8 x 4 cantilever analysed as the FEA command leaves it.
 ModelState Analysed() {
-    ModelState m;
-    m.elementSize = 10;
-    EXPECT_FALSE(GenerateMesh(m, 80, 40).has_value());
-    for (int r = 1; r <= m.rowCount; ++r) {
-        for (int c = 1; c <= m.colCount; ++c) {
-            m.cellState(r, c) = cell::kDesign;
-        }
-    }
-    for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = NodeOfGridPoint(m.colCount, j, 1);
-        m.nodeFix(n, 1) = 1;
-        m.nodeFix(n, 2) = 1;
-    }
-    m.nodeLoad(m.nodeCount, 2) = -100;
-    m.stressTarget = 5;
-    ActivateNodes(m);
+    ModelState m = testing::DesignCantilever(8, 4);
     EXPECT_TRUE(RunAnalysisCommand(m).completed());
     return m;
 }
@@ -163,7 +148,7 @@ TEST(RunDriverTest, CountsTheUnreliableStepsOfTheRunAndKeepsTheFirst) {
     EXPECT_EQ(summary.end, RunStop::StepBudget);
     EXPECT_EQ(summary.unreliableSteps, 3);
     EXPECT_EQ(summary.firstUnreliable, 0);
-    EXPECT_FALSE(summary.firstUnreliableText.empty());
+    EXPECT_FALSE(summary.firstUnreliableMessage.text.empty());
     driver.Begin();
     EXPECT_EQ(driver.Summary(RunStop::None).unreliableSteps, 0);
 }

@@ -496,7 +496,7 @@ void TestDialogs::widthDialogSetsViewAndGrid() {
     QCOMPARE(m.elementSize, 262.5F);
     QCOMPARE(driver->StatusText(), QStringLiteral("Width = 4000mm  Element Size = 262.5mm"));
     const WindowLayout& layout = driver->window->layout();
-    QCOMPARE(m.areaHeight, static_cast<Single>(4000.0F * layout.canvasHeight /
+    QCOMPARE(m.areaHeight, static_cast<Single>(4000.0F * static_cast<Single>(layout.canvasHeight) /
                                                static_cast<double>(layout.canvasWidth)));
     QVERIFY(std::abs(m.originX - 2000.0F) < 1.0F);
     // The domain keeps its geometry; the model was redrawn at the new scale.

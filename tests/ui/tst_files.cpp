@@ -274,7 +274,7 @@ class TestFiles : public QObject {
         ModelState opened;
         opened.mouseMode = mode::kLoadValue;
         int refreshed = 0;
-        Integer rowsWhenRefreshed = 0;
+        Index rowsWhenRefreshed = 0;
         frmOpen dialog(opened, [&] {
             ++refreshed;
             rowsWhenRefreshed = opened.rowCount;
@@ -286,7 +286,7 @@ class TestFiles : public QObject {
         QVERIFY(capture_->messages.empty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(refreshed, 1);
-        QCOMPARE(rowsWhenRefreshed, Integer(2));
+        QCOMPARE(rowsWhenRefreshed, Index(2));
         CompareStored(opened, saved);
         QCOMPARE(opened.domainDefined, kTrue);
         QCOMPARE(opened.mouseMode, mode::kLoadValue);  // reading leaves the click mode

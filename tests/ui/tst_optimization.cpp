@@ -489,9 +489,11 @@ class TestOptimization : public QObject {
         else
             QCOMPARE(warning.text, NotConvergedText());
         QVERIFY(driver.StatusText().startsWith(QStringLiteral("  Volume = ")));
-        QVERIFY(IsTableColor(driver.CanvasColor(heldCell.x(), heldCell.y())));
+        QVERIFY(IsTableColor(driver.CanvasColor(static_cast<Single>(heldCell.x()),
+                                                static_cast<Single>(heldCell.y()))));
         if (unheld > 0) {
-            QVERIFY(IsMark(driver.CanvasColor(looseCell.x(), looseCell.y())));
+            QVERIFY(IsMark(driver.CanvasColor(static_cast<Single>(looseCell.x()),
+                                              static_cast<Single>(looseCell.y()))));
         } else {
             QCOMPARE(MarkPixels(driver), 0);
         }

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"TallDomain", 0, 100, 0, 900, 6624, 5580},
                       FitCase{"AwayFromTheOrigin", -5000, -4000, 300, 350, 800, 600},
                       FitCase{"AMillionCellsOfOneMillimetre", 0, 1024, 0, 1024, 6624, 5580}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FitDomainTest, NothingToFitWithoutADomainOrACanvas) {
     ModelState m;

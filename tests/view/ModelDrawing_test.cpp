@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <set>
@@ -191,7 +192,7 @@ TEST_P(LoadArrowTest, OnlyTheSignDecidesTheArrows) {
     };
     const auto lines = canvas.Of(Op::Line, kMagenta);
     ASSERT_EQ(lines.size(), 8U);
-    for (int k = 0; k < 8; ++k) {
+    for (std::size_t k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(lines[k].width, 2);
         EXPECT_EQ(lines[k].relative, k % 2 == 1);
@@ -232,7 +233,7 @@ TEST_F(ModelDrawingTest, SupportSymbolsStandLeftOfAndBelowTheNode) {
         {x, y, x - s / 2, y - s}, {x - s / 2, y - s, x + s / 2, y - s},
         {x + s / 2, y - s, x, y}, {x - s / 2, y - 4 * s / 3, x + s / 2, y - 4 * s / 3},
     };
-    for (int k = 0; k < 8; ++k) {
+    for (std::size_t k = 0; k < 8; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(lines[k].width, 1);
         EXPECT_NEAR(lines[k].x1, expected[k].x1, 1e-3);

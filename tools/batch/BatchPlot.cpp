@@ -3,23 +3,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <cstdlib>
 
 #include "chart/ConvergenceChart.h"
 #include "model/FileReplacement.h"
 
 namespace vost::batch {
 
-std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets) {
-    if (!needed || QCoreApplication::instance() != nullptr) {
-        return nullptr;
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "vost-batch";
-    static char* argv[] = {name, nullptr};
+std::unique_ptr<QCoreApplication> NewApplication(int& argc, char** argv, bool widgets) {
     if (widgets) {
         return std::make_unique<QApplication>(argc, argv);
     }

@@ -15,6 +15,9 @@ namespace vost::batch {
 // platform unless one is chosen; none when `needed` is false or one exists.
 std::unique_ptr<QCoreApplication> GuiApplication(bool needed, bool widgets);
 
+// The application object itself: with widgets where the build has them and `widgets` asks.
+std::unique_ptr<QCoreApplication> NewApplication(int& argc, char** argv, bool widgets);
+
 // Whether this build draws the chart: a build without Qt Widgets (VOST_GUI=OFF) has none.
 bool PlotAvailable();
 
