@@ -1,5 +1,6 @@
 // Export speed for the largest mesh the 16-bit node numbers allow, 180 x 180 cells of 10 mm,
-// with a hole in every 3 x 3 block (3600 holes: many loops), results in every cell.
+// with a hole in every 3 x 3 block (3600 holes: many loops), results in every cell; and for
+// a million cells, the outline and the .vtu.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -74,6 +75,34 @@ const ModelState& MillionCells() {
     return model;
 }
 
+// The largest domain, 1024 x 1024 cells of 1 mm with results in every cell and node, and
+// the perforation of Perforated(): what a .vtu of a million cells holds.
+const ModelState& MillionCellResults() {
+    static const ModelState model = [] {
+        constexpr int kSide = 1024;
+        ModelState m;
+        m.elementSize = 1;
+        if (GenerateMesh(m, kSide, kSide)) {
+            std::abort();
+        }
+        for (int r = 1; r <= m.rowCount; ++r) {
+            for (int c = 1; c <= m.colCount; ++c) {
+                m.cellState(r, c) = r % 3 == 2 && c % 3 == 2 ? cell::kEmpty : cell::kDesign;
+                m.cellStress(r, c) = r * 0.5 + c / 3.0;
+                m.cellPotential(r, c) = r - c * 0.25;
+            }
+        }
+        for (int n = 1; n <= m.nodeCount; ++n) {
+            m.nodeDisp(n, 1) = n * 1e-6;
+            m.nodeDisp(n, 2) = -n * 3e-7;
+        }
+        m.stressMax = 600;
+        m.stressMin = 0.5;
+        return m;
+    }();
+    return model;
+}
+
 void BM_TraceOutline(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(TraceOutline(Perforated()));
@@ -104,6 +133,17 @@ void BM_FormatVtu(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FormatVtu)->ArgName("ascii")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FormatVtuMillionCells(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string file = FormatVtu(MillionCellResults());
+        bytes = file.size();
+        benchmark::DoNotOptimize(file);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FormatVtuMillionCells)->Unit(benchmark::kMillisecond);
 
 void BM_FormatDxf(benchmark::State& state) {
     for (auto _ : state) {

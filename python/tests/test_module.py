@@ -338,3 +338,59 @@ def test_copies_are_independent_and_history_is_recorded(tmp_path):
     lines = (tmp_path / "history.txt").read_text().splitlines()
     assert lines[0] == "Iteration, Max, Avg, Min" and len(lines) == 5
     assert lines[-1].startswith("2,")
+
+
+def large_cantilever():
+    """200 x 200 cells of 1 mm, past the 16-bit mesh: 40 401 nodes, 80 400 equations."""
+    m = vost.Model()
+    m.set_view(width=400, element_size=1)
+    m.setup_domain(0, 0, 200, 200)
+    m.set_cells(np.ones((200, 200), dtype=bool))
+    for y in range(201):
+        m.fix(0, y, "xy")
+    m.load(200, 100, 0, -1000)
+    m.set_parameters(target=10, epsilon=5, lambda_=1)
+    return m
+
+
+def test_a_large_model_reads_analyses_steps_and_exports_through_views(tmp_path):
+    built = large_cantilever()
+    built.save(tmp_path / "large.model")
+    m = vost.Model.read(tmp_path / "large.model")
+    assert (m.row_count, m.col_count, m.node_count) == (200, 200, 40401)
+    assert np.array_equal(m.cell_state, built.cell_state)
+    assert np.array_equal(m.node_fix, built.node_fix)
+    assert np.array_equal(m.node_load, built.node_load)
+
+    o = m.analyse()
+    assert o.reliable and o.iterations == 0 and m.dof_count == 80400  # the direct solver
+    stress, state, disp = m.cell_stress, m.cell_state, m.node_displacement
+    assert stress.shape == state.shape == (200, 200) and disp.shape == (40401, 2)
+    for view, again in ((stress, m.cell_stress), (state, m.cell_state),
+                        (disp, m.node_displacement), (m.node_xy, m.node_xy)):
+        assert not view.flags.owndata and np.shares_memory(view, again)
+    before, material = stress.copy(), np.count_nonzero(state > 0)
+    m.record_history(tmp_path / "history.txt")
+    for _ in range(2):
+        o = m.step()
+        assert o.completed and o.reliable, o.message
+    m.stop_history()
+    assert not np.array_equal(stress, before)  # the held views show the last step
+    assert np.count_nonzero(state > 0) < material
+    assert np.array_equal(state, m.cell_state)
+    assert len((tmp_path / "history.txt").read_text().splitlines()) == 4
+
+    m.write_vtu(tmp_path / "large.vtu")
+    vtu = (tmp_path / "large.vtu").read_bytes()
+    assert b'compressor="vtkZLibDataCompressor"' in vtu
+    assert f'NumberOfCells="{np.count_nonzero(state > 0)}"'.encode() in vtu
+    # Under a quarter of the raw arrays: 80 bytes a point, 65 a cell.
+    assert len(vtu) < (40401 * 80 + np.count_nonzero(state > 0) * 65) / 4
+    m.write_dxf(tmp_path / "large.dxf")
+    assert b"LWPOLYLINE" in (tmp_path / "large.dxf").read_bytes()
+    m.write_svg_outline(tmp_path / "large.svg")
+    assert b"<path" in (tmp_path / "large.svg").read_bytes()
+    m.write_image(tmp_path / "large.png", colorbar=tmp_path / "bar.png")
+    assert (tmp_path / "large.png").read_bytes().startswith(b"\x89PNG")
+    m.save(tmp_path / "after.model")
+    assert np.array_equal(vost.Model.read(tmp_path / "after.model").cell_state, state)

@@ -206,3 +206,19 @@ def test_a_lost_scheduler_ends_the_study_with_one_message(tmp_path):
     with pytest.raises(study.StudyError, match="scheduler was lost"):
         study.run_study(slow, tmp_path / "r.csv", scheduler=cluster.scheduler_address,
                         progress=None)
+
+
+def test_a_study_runs_a_model_past_the_16_bit_mesh(tmp_path):
+    from test_module import large_cantilever
+    large_cantilever().save(tmp_path / "large.model")
+    out, images = tmp_path / "results.csv", tmp_path / "img"
+    done = subprocess.run([sys.executable, "-m", "vost.study", str(tmp_path / "large.model"),
+                           "--target", "10", "12", "--steps", "2", "--workers", "2", "--out",
+                           str(out), "--images", str(images)],
+                          capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, done.stderr
+    rows = read_rows(out)
+    assert [row["end"] for row in rows] == ["steps", "steps"]
+    assert all(row["error"] == "" and row["unreliable_steps"] == "0" for row in rows)
+    assert float(rows[0]["volume"]) < 200 * 200 and float(rows[1]["volume"]) < 200 * 200
+    assert all((images / f"run-{k:04d}.png").stat().st_size > 0 for k in (1, 2))

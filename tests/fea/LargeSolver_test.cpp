@@ -86,6 +86,16 @@ TEST(GridNodeOrder, ListsEveryNodeOnceAndTheSameOrderEveryTime) {
     }
 }
 
+// The library's random generator is shared by the whole process: orders of blocks computed at
+// once on several threads used to differ from call to call, and with them the last bits of
+// every large analysis.
+TEST(GridNodeOrder, IsTheSameOnEveryCall) {
+    const std::vector<Index> first = GridNodeOrder(300, 300);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(GridNodeOrder(300, 300), first);
+    }
+}
+
 TEST(LargeSolver, AgreesWithTheIccgOnAFewThousandEquations) {
     ModelState iccg = Cantilever(60, 30);
     ModelState direct = iccg;

@@ -671,6 +671,93 @@ TEST_F(BatchTest, PlotDrawsTheRunsChartAsPngOrSvg) {
     EXPECT_NE(svg.find("max stress"), std::string::npos);
 }
 
+// Past the 16-bit mesh: 200 x 200 cells of 1 mm (40 401 nodes, 80 400 equations, so the
+// large solver), every output of a two-step run.
+ModelState LargeCantilever() {
+    ModelState m = examples::Plate(200, 200, 1, 400, 0.8F, 0.68F);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        m.nodeFix(examples::Node(m, j, 1), 1) = 1;
+        m.nodeFix(examples::Node(m, j, 1), 2) = 1;
+    }
+    m.nodeLoad(examples::Node(m, m.rowCount / 2 + 1, m.colCount + 1), 2) = -1000;
+    m.stressTarget = 10;
+    m.epsilon = 5;
+    m.lambda = 1;
+    return m;
+}
+
+TEST_F(BatchTest, LargeModelWritesEveryOutput) {
+    const ModelState model = LargeCantilever();
+    ASSERT_GT(model.nodeCount, 32767);
+    ASSERT_FALSE(WriteModelFile(model, Path("large.model")).has_value());
+    const RunResult run = Batch({Path("large.model"),
+                                 "--steps",
+                                 "2",
+                                 "--history",
+                                 Path("h.txt"),
+                                 "--nodes",
+                                 Path("n.csv"),
+                                 "--cells",
+                                 Path("c.csv"),
+                                 "--image",
+                                 Path("map.png"),
+                                 "--colorbar",
+                                 Path("bar.png"),
+                                 "--save",
+                                 Path("s.model"),
+                                 "--plot",
+                                 Path("chart.png"),
+                                 "--vtu",
+                                 Path("last.vtu"),
+                                 "--vtu-series",
+                                 Path("series"),
+                                 "--dxf",
+                                 Path("outline.dxf"),
+                                 "--svg",
+                                 Path("outline.svg")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto out = Lines(run.out);
+    ASSERT_EQ(out.size(), 4u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NE(out[k].find(" iterations=0 converged=yes unheld=0"), std::string::npos)
+            << out[k];  // the direct solver, trusted
+    }
+    EXPECT_EQ(Lines(Slurp(Path("h.txt"))).size(), 4u);
+    EXPECT_EQ(Lines(Slurp(Path("n.csv"))).size(), static_cast<std::size_t>(model.nodeCount + 1));
+    const auto cells = Lines(Slurp(Path("c.csv")));
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(model.elementCount + 1));
+    EXPECT_EQ(PngSize(Path("map.png")), std::make_pair(442, 372));
+    EXPECT_EQ(PngSize(Path("bar.png")), std::make_pair(97, 372));
+    EXPECT_EQ(PngSize(Path("chart.png")), std::make_pair(800, 500));
+
+    ModelState saved;
+    ASSERT_FALSE(ReadModelFile(saved, Path("s.model")).has_value());
+    EXPECT_EQ(saved.nodeCount, model.nodeCount);
+    int material = 0;
+    for (std::size_t k = 1; k < cells.size(); ++k) {
+        int row = 0, col = 0, state = 0;
+        ASSERT_EQ(std::sscanf(cells[k].c_str(), "%d,%d,%d", &row, &col, &state), 3);
+        ASSERT_EQ(saved.cellState(row, col), state) << cells[k];
+        material += state > 0 ? 1 : 0;
+    }
+    EXPECT_LT(material, model.elementCount);  // the steps took material away
+
+    // Compressed as VTK's writer compresses, to under a quarter of the raw arrays: 80 bytes a
+    // point (coordinates, displacement, load, fixity), 65 a cell (corners, offset, type,
+    // state, stress, potential, unheld).
+    const std::string vtu = Slurp(Path("last.vtu"));
+    EXPECT_NE(vtu.find(R"(compressor="vtkZLibDataCompressor")"), std::string::npos);
+    EXPECT_NE(vtu.find(R"(NumberOfCells=")" + std::to_string(material) + "\""),
+              std::string::npos);
+    const auto raw = static_cast<std::size_t>(model.nodeCount * 80 + material * 65);
+    EXPECT_LT(vtu.size(), raw / 4);
+    EXPECT_TRUE(fs::exists(Path("series/series.pvd")));
+    EXPECT_EQ(Slurp(Path("series/step-00002.vtu")), vtu);
+    EXPECT_NE(Slurp(Path("outline.dxf")).find("LWPOLYLINE"), std::string::npos);
+    EXPECT_NE(Slurp(Path("outline.svg")).find("<path"), std::string::npos);
+}
+
 // The series holds the analysis, every K-th step and the last one, listed in its collection.
 TEST_F(BatchTest, SeriesHasTheAnalysisEveryKthAndTheLastStep) {
     const RunResult run = Batch({Example("cantilever.model"), "--steps", "5", "--vtu-series",

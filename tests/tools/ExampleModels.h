@@ -104,6 +104,35 @@ inline ModelState HalfBeam() {
     return m;
 }
 
+// The half beam on a fine mesh, 600 x 200 cells of 0.5 mm, the large example of the gallery.
+// A load or a roller on one node would put its stress peak into a few cells a fraction of a
+// millimetre wide; so the load is spread evenly over the top of a 20 x 10 mm non-design pad
+// (the coarse model's two cells) and the roller over the bottom of a 10 x 5 mm one.
+inline ModelState LargeHalfBeam() {
+    constexpr Single kSize = 0.5F;
+    ModelState m = Plate(300, 100, kSize, 500, 0.8F, 0.68F);
+    const int loadCols = 40, loadRows = 20, rollerCols = 20, rollerRows = 10;
+    FillCells(m, m.rowCount - loadRows + 1, m.rowCount, 1, loadCols, cell::kNonDesign);
+    FillCells(m, 1, rollerRows, m.colCount - rollerCols + 1, m.colCount, cell::kNonDesign);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        m.nodeFix(Node(m, j, 1), 1) = 1;
+    }
+    for (int c = m.colCount + 1 - rollerCols; c <= m.colCount + 1; ++c) {
+        m.nodeFix(Node(m, 1, c), 2) = 1;
+    }
+    const Double share = 1000.0 / loadCols;
+    for (int c = 1; c <= loadCols + 1; ++c) {
+        const bool end = c == 1 || c == loadCols + 1;
+        m.nodeLoad(Node(m, m.rowCount + 1, c), 2) = end ? -share / 2 : -share;
+    }
+    // Lower than the coarse model's target, under the shear stress at the end of the beam, so
+    // that a path to the roller stays; Epsilon 4 lets slanting edges hold (README).
+    m.stressTarget = 26;
+    m.epsilon = 4;
+    m.lambda = 0.25F;
+    return m;
+}
+
 // A 2:1 cantilever, 200 x 100 mm, the left edge clamped, 1000 N downwards at mid-height of
 // the free end on a non-design pad.
 inline ModelState TipLoadedCantilever() {
@@ -168,6 +197,12 @@ inline std::vector<Example> Gallery() {
             {"bridge.model", Bridge}};
 }
 
+// The gallery's large example: its file is checked as the others are, but its run belongs to
+// scripts/gallery.sh.
+inline Example Large() {
+    return {"large-half-beam.model", LargeHalfBeam};
+}
+
 // The first three, whose trajectories are recorded, then the gallery.
 inline std::vector<Example> All() {
     std::vector<Example> all{{"cantilever.model", Cantilever},
@@ -177,6 +212,13 @@ inline std::vector<Example> All() {
         all.push_back(std::move(e));
     }
     return all;
+}
+
+// Every committed example file.
+inline std::vector<Example> Files() {
+    std::vector<Example> files = All();
+    files.push_back(Large());
+    return files;
 }
 
 // The name of a parameterised test on the example: the letters and digits of its file name.

@@ -22,7 +22,8 @@ TEST_P(ExampleTest, CommittedFileIsWhatTheBuilderSavesAndReadsBack) {
     }
     std::string text;
     ASSERT_FALSE(FormatModelFile(built, text).has_value());
-    EXPECT_EQ(Slurp(path), text) << path << " differs from its builder";
+    // Compared whole: a printed difference of the large example's 20 MB would take minutes.
+    EXPECT_TRUE(Slurp(path) == text) << path << " differs from its builder";
 
     ModelState read;
     ASSERT_FALSE(ReadModelFile(read, path).has_value());
@@ -30,7 +31,7 @@ TEST_P(ExampleTest, CommittedFileIsWhatTheBuilderSavesAndReadsBack) {
     EXPECT_EQ(read.nodeLoad, built.nodeLoad);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(examples::All()),
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, ::testing::ValuesIn(examples::Files()),
                          [](const auto& row) { return examples::TestName(row.param); });
 
 }  // namespace

@@ -38,14 +38,14 @@ std::vector<std::string> Cells(const std::string& row) {
     return cells;
 }
 
-// The rows of the README's gallery table: | `file` | steps | start volume | volume |.
-std::vector<Documented> GalleryTable() {
+// The rows of the table under a README heading: | `file` | steps | start volume | volume |.
+std::vector<Documented> TableUnder(const std::string& heading) {
     std::istringstream in(Slurp(VOST_README));
     std::vector<Documented> rows;
     bool inGallery = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("## ", 0) == 0) {
-            inGallery = line == "## Gallery of classic problems";
+        if (line.rfind("#", 0) == 0) {
+            inGallery = line == heading;
         } else if (inGallery && line.rfind("| `", 0) == 0) {
             const auto cells = Cells(line);  // cells[0] is before the first bar
             if (cells.size() >= 5) {
@@ -55,6 +55,10 @@ std::vector<Documented> GalleryTable() {
         }
     }
     return rows;
+}
+
+std::vector<Documented> GalleryTable() {
+    return TableUnder("## Gallery of classic problems");
 }
 
 std::string Field(const std::string& line, const std::string& key) {
@@ -109,6 +113,27 @@ TEST(Gallery, EveryExampleIsInTheReadme) {
         gallery.push_back(example.file);
     }
     EXPECT_EQ(files, gallery);
+}
+
+// The large example's run is scripts/gallery.sh's; here its file reads, and one analysis (by
+// the direct solver) gives the README's start volume, held and trusted.
+TEST(Gallery, TheLargeExampleAnalysesAsTheReadmeSays) {
+    const auto table = TableUnder("### A large example");
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].file, examples::Large().file);
+    const fs::path dir = testing::FreshTestDirectory("vost-gallery");
+    const std::string out = (dir / "out.txt").string();
+    const std::string command = std::string("'") + VOST_BATCH + "' '" + VOST_EXAMPLES + "/" +
+                                table[0].file + "' > '" + out + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::string text = Slurp(out);
+    const std::string line = text.substr(0, text.find('\n'));
+    EXPECT_EQ(Field(line, "volume"), table[0].startVolume) << line;
+    EXPECT_EQ(Field(line, "iterations"), "0") << line;
+    EXPECT_EQ(Field(line, "converged"), "yes") << line;
+    EXPECT_EQ(Field(line, "unheld"), "0") << line;
+    fs::remove_all(dir);
 }
 
 class GalleryTest : public ::testing::TestWithParam<Documented> {};
