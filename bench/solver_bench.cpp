@@ -64,6 +64,7 @@ void BM_AnalysisReusingTheFactorPattern(benchmark::State& state) {
     Report(state, m, outcome);
     state.counters["reused"] = context.cholesky().reusedAnalysis() ? 1 : 0;
     state.counters["factor_MB"] = context.cholesky().factorEntries() * 8.0 / 1048576.0;
+    state.counters["factor_GFlop"] = context.cholesky().factorFlops() / 1e9;
 }
 
 // The FEA command, then optimisation steps with cells switching, as a run does: the time of
@@ -131,8 +132,10 @@ BENCHMARK(BM_AnalysisReusingTheFactorPattern)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_OptimizationStepOfARun, cantilever, false)
+    ->Args({256, 1})
     ->Args({512, 1})
-    ->Iterations(5)
+    ->Args({1024, 1})
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 // 20 steps of a half MBB beam of 600 x 200 cells.

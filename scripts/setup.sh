@@ -16,7 +16,7 @@ packages=(
     python3-vtk9 python3-ezdxf python3-shapely gdal-bin librsvg2-bin librecad
     desktop-file-utils shared-mime-info dpkg-dev file
     lintian help2man man-db
-    libsuitesparse-dev libmetis-dev libopenblas-dev
+    libsuitesparse-dev libopenblas-dev libhypre-dev
 )
 
 missing=()

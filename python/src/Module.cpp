@@ -112,6 +112,12 @@ std::pair<py::object, py::object> RecordAndLine(const Message& message) {
     return {py::none(), py::none()};
 }
 
+// Without the line breaks some texts start with.
+std::string WithoutLeadingBreaks(std::string text) {
+    text.erase(0, text.find_first_not_of('\n'));
+    return text;
+}
+
 // The message in English on one line, without the lines that speak to the window's user (the
 // file dialog's "choose a file", "review the model").
 std::string EnglishText(const Message& message) {
@@ -120,23 +126,18 @@ std::string EnglishText(const Message& message) {
         if (line.code == MessageCode::FileOpenError || line.code == MessageCode::ReviewModel) {
             continue;
         }
-        text += (text.empty() ? "" : " ") + Render(line, Language::English);
+        text += (text.empty() ? "" : " ") + WithoutLeadingBreaks(Render(line, Language::English));
     }
     return text;
 }
 
-// The exception that vost._errors makes of the failure: the catalog's code and English text
-// where the message has them, else what vost._errors finds from the Japanese text.
+// The exception that vost._errors makes of the failure, with the code, the Japanese text (as
+// the window shows it) and the English text of the message catalog.
 void RaiseFailure(const Failure& f) {
     try {
-        // The text as the window shows it, without the line break some texts start with.
-        std::string text = f.message.text;
-        text.erase(0, text.find_first_not_of('\n'));
-        const bool coded = f.message.Code() != CodeId(MessageCode::Verbatim);
-        const std::string english = coded ? EnglishText(f.message) : std::string();
-        const std::string code = !f.code.empty() ? f.code
-                                 : coded         ? std::string(f.message.Code())
-                                                 : std::string();
+        const std::string text = WithoutLeadingBreaks(f.message.text);
+        const std::string english = EnglishText(f.message);
+        const std::string code = !f.code.empty() ? f.code : std::string(f.message.Code());
         const auto [record, line] = RecordAndLine(f.message);
         const py::object make = py::module_::import("vost._errors").attr("from_core");
         const py::object error =
@@ -332,10 +333,23 @@ PYBIND11_MODULE(_core, mod) {
             PyErr_SetString(PyExc_ValueError, e.what());
         } catch (const std::exception& e) {
             // An unexpected failure of the core, described as the window describes it.
-            RaiseFailure(Refused(vost::Warning(vost::FailureDescription(e)), "internal"));
+            RaiseFailure(Refused(vost::Warning(vost::FailurePhrase(e)), "internal"));
         }
     });
     BindOutcomes(mod);
+    mod.def(
+        "message_catalog",
+        [] {
+            py::dict catalog;
+            for (const vost::MessageCode code : vost::AllMessageCodes()) {
+                catalog[py::str(std::string(vost::CodeId(code)))] =
+                    py::make_tuple(std::string(vost::Template(code, vost::Language::Japanese)),
+                                   std::string(vost::Template(code, vost::Language::English)));
+            }
+            return catalog;
+        },
+        "Every message code, with its Japanese and English text ({0}, {1}, ... stand for "
+        "its values).");
 
     const auto get = [](auto field) {
         return [field](const PyModel& m) {

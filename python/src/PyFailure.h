@@ -1,7 +1,7 @@
 #pragma once
 // What the module throws when it refuses or fails: the kind picks the Python class, the
-// message is the window's (title and Japanese text), `code` names it where the module knows
-// it better than the text does (empty: the Python side finds it from the text).
+// message (codes of the message catalog) gives the code and both texts; `code`, when not
+// empty, names the failure instead of the message's own code.
 #include <string>
 
 #include "model/Feedback.h"

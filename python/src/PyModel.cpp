@@ -483,8 +483,9 @@ void PyModel::WriteImage(const std::string& path, const std::string& map,
     const MapKind kind = map == "potential" ? MapKind::Potential : MapKind::Stress;
     errno = 0;
     if (auto failure = WriteMapImage(*state_, kind, path, colorBarPath)) {
-        const bool bar = failure->find(colorBarPath) != std::string::npos && !colorBarPath.empty();
-        ThrowWriteFailure(Message{kWarningTitle, *failure}, bar ? colorBarPath : path, errno);
+        const bool bar =
+            !colorBarPath.empty() && failure->text.find(colorBarPath) != std::string::npos;
+        ThrowWriteFailure(*failure, bar ? colorBarPath : path, errno);
     }
 }
 

@@ -14,7 +14,7 @@ import numpy as np
 import pytest
 
 import vost
-from conftest import example
+from conftest import example, in_catalog_words
 from test_module import build_cantilever, model_text
 
 
@@ -106,7 +106,8 @@ def test_setters_refuse_what_the_analysis_would_and_change_nothing(what, operati
     with pytest.raises(ValueError) as refused:
         operation(m)
     assert isinstance(refused.value, vost.InvalidValueError) and refused.value.code == code
-    assert refused.value.text_ja and str(refused.value).isascii()
+    assert in_catalog_words(code, "ja", refused.value.text_ja)
+    assert in_catalog_words(code, "en", str(refused.value)) and str(refused.value).isascii()
     assert model_text(m, tmp_path / "after.model") == before
 
 
@@ -177,6 +178,34 @@ def test_exceptions_survive_pickling():
         assert type(back) is type(caught.value)
         assert (back.code, back.text_ja, str(back)) == \
             (caught.value.code, caught.value.text_ja, str(caught.value))
+
+
+# The codes programs already tell refusals apart by.
+KNOWN_CODES = ["domain_first", "cell_outside_domain", "node_outside_domain", "width_range",
+               "element_size_range", "material_not_finite", "load_not_finite",
+               "target_not_finite", "epsilon_range", "lambda_range", "corner_too_far",
+               "domain_too_thin", "too_many_cells", "domain_not_made", "history_recording",
+               "step_limit", "no_results", "model_file.not_a_number", "step.analysis_first"]
+
+
+def test_the_core_gives_every_code_both_texts():
+    catalog = vost._core.message_catalog()
+    assert set(KNOWN_CODES) <= set(catalog)
+    for code, (japanese, english) in catalog.items():
+        assert japanese.strip() and english.strip(), code
+        assert english.replace("×", "x").isascii(), code
+
+
+def test_a_second_history_is_refused_in_the_cores_words(tmp_path):
+    m = build_cantilever()
+    m.analyse()
+    m.record_history(tmp_path / "h.txt")
+    with pytest.raises(vost.RefusalError) as refused:
+        m.record_history(tmp_path / "other.txt")
+    m.stop_history()
+    assert refused.value.code == "history_recording"
+    assert in_catalog_words("history_recording", "en", str(refused.value))
+    assert refused.value.text_ja == "すでに履歴を記録しています。"
 
 
 def test_the_module_explains_itself():

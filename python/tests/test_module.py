@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import vost
-from conftest import EXAMPLE_NAMES, example
+from conftest import EXAMPLE_NAMES, example, in_catalog_words
 
 STEPS = 400  # the length of the recorded trajectories
 
@@ -251,6 +251,12 @@ REFUSALS = [
      "target_not_finite", "目標応力の値が大きすぎます"),
     ("corner too far", lambda m: m.setup_domain(0, 0, 1e7, 10),
      "corner_too_far", "角が原点から32767格子以上"),
+    ("domain without a row", lambda m: m.setup_domain(0, 0, 240, 0),
+     "domain_too_thin", "二つの角が同じ格子線の上にあります"),
+    ("domain beyond the cell limit", lambda m: m.setup_domain(0, 0, 20000, 20000),
+     "too_many_cells", "セル数が1048576を超えます"),
+    ("export before an analysis", lambda m: m.write_vtu("never-written.vtu"),
+     "no_results", "解析結果がありません"),
 ]
 
 
@@ -262,7 +268,10 @@ def test_refusals_raise_the_windows_text_and_change_nothing(what, operation, cod
     with pytest.raises(vost.RefusalError) as refused:
         operation(m)
     assert text in refused.value.text_ja and refused.value.code == code
-    assert str(refused.value).isascii()  # the English text
+    # Both texts are the core's: the catalog's words for the code.
+    assert in_catalog_words(code, "ja", refused.value.text_ja)
+    english = str(refused.value)
+    assert in_catalog_words(code, "en", english) and english.replace("×", "x").isascii()
     assert refused.value.title == "警告" and isinstance(refused.value, vost.Error)
     assert model_text(m, tmp_path / "after.model") == before
 

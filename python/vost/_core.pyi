@@ -1,9 +1,14 @@
-from typing import Optional, Tuple
+from typing import Dict, Optional, Tuple
 
 import numpy as np
 import numpy.typing as npt
 
 from ._model import PathLike
+
+def message_catalog() -> Dict[str, Tuple[str, str]]:
+    """Every message code, with its Japanese and English text ({0}, {1}, ... stand for its
+    values)."""
+    ...
 
 class Outcome:
     """What an analysis or an optimisation step did."""

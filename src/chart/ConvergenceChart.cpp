@@ -286,17 +286,17 @@ QList<QPointF> ConvergenceChart::SeriesPoints(int kind) const {
 std::optional<Message> ConvergenceChart::Save(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QStringLiteral("png") && suffix != QStringLiteral("svg")) {
-        return Warning("グラフは PNG または SVG で保存します。\n" + path.toStdString());
+        return Warning(Phrase{MessageCode::ChartFormat, {path.toStdString()}});
     }
     const auto picture = Picture(suffix);
     if (!picture) {
-        return Warning("グラフのファイルを書き込めません。\n" + path.toStdString());
+        return Warning(Phrase{MessageCode::ChartCannotWrite, {path.toStdString(), ""}});
     }
     // Written as the model file is: a failed write keeps the old file, a link stays a link.
     const ReplaceResult result = ReplaceFileContents(path.toStdString(), picture->toStdString());
     if (result.failure) {
-        return Warning("グラフのファイルを書き込めません。\n" + path.toStdString() + " (" +
-                       ReplaceFailureReason(result) + ")");
+        return Warning(Phrase{MessageCode::ChartCannotWrite,
+                              {path.toStdString(), " (" + ReplaceFailureReason(result) + ")"}});
     }
     return std::nullopt;
 }

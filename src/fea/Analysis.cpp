@@ -17,7 +17,6 @@
 #include "fea/MatrixProducts.h"
 #include "fea/Numbering.h"
 #include "fea/Stresses.h"
-#include "fea/TransposeRows.h"
 #include "model/VectorState.h"
 
 namespace vost {
@@ -192,8 +191,6 @@ std::vector<std::pair<Index, Double>> HoldLooseNodes(const ModelState& m, const 
 
 SolverOutcome SolveDirect(ModelState& m, SolverArrays& sys, const UnheldCells& loose,
                           SolverContext& context) {
-    TransposeRows(sys.n, kRowCapacity, sys.upperCount, sys.lowerCount, sys.upperCol, sys.lowerCol,
-                  sys.upperVal, sys.lowerVal, sys.rowFill);
     const auto order = EquationOrder(m, context.NodeOrder(m.rowCount, m.colCount), sys.n);
     if (order.empty()) {
         throw std::logic_error("node numbering does not fit the grid");
@@ -243,7 +240,7 @@ AnalysisOutcome Analyse(ModelState& m, SolverContext& context) {
 
     SolverArrays& sys = res.system;
     if (solver == SolverKind::Large) {
-        sys.allocateMatrix(res.dofCount);
+        sys.allocateUpperMatrix(res.dofCount);
     } else {
         sys.allocate(res.dofCount);
     }
@@ -284,7 +281,9 @@ AnalysisOutcome Analyse(ModelState& m, SolverContext& context) {
 
     AnalysisOutcome outcome;
     std::vector<Double> product;
-    outcome.residual = TrueRelativeResidual(sys, product);
+    // The direct solver forms no lower lists; the ICCG's product is the one it iterates with.
+    outcome.residual = solver == SolverKind::Large ? TrueRelativeResidualFromUpper(sys, product)
+                                                   : TrueRelativeResidual(sys, product);
     outcome.converged =
         solved.status == SolverOutcome::Status::Converged && outcome.residual <= kResidualBound;
     outcome.iterations = solved.iterations;

@@ -1,12 +1,12 @@
 #include "fea/GridOrdering.h"
 
-#include <metis.h>
+#include <amd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <future>
 #include <system_error>
-#include <thread>
+
+#include "fea/SolverThreads.h"
 
 namespace vost {
 
@@ -15,28 +15,30 @@ namespace {
 // A rectangle of the node grid: columns i0..i1 - 1, rows j0..j1 - 1 (0-based), in a grid of
 // `width` nodes a row.
 struct Block {
-    idx_t i0, i1, j0, j1;
-    idx_t width;
+    int i0, i1, j0, j1;
+    int width;
 
-    idx_t columns() const { return i1 - i0; }
-    idx_t rows() const { return j1 - j0; }
-    Index Node(idx_t i, idx_t j) const { return static_cast<Index>(j * width + i + 1); }
+    int columns() const { return i1 - i0; }
+    int rows() const { return j1 - j0; }
+    Index Node(int i, int j) const { return static_cast<Index>(j * width + i + 1); }
 };
 
-// METIS nested dissection of the nodes of one block, neighbours being nodes that share a cell.
+// Approximate minimum degree order of the nodes of one block, neighbours being nodes that
+// share a cell. The library keeps no state between calls, so blocks are ordered on several
+// threads at once, and the order of a block is the same whatever runs beside it.
 bool OrderByLibrary(const Block& b, std::vector<Index>& out) {
-    idx_t count = b.columns() * b.rows();
-    std::vector<idx_t> start(static_cast<std::size_t>(count) + 1);
-    std::vector<idx_t> neighbours;
+    const int count = b.columns() * b.rows();
+    std::vector<int> start(static_cast<std::size_t>(count) + 1);
+    std::vector<int> neighbours;
     neighbours.reserve(static_cast<std::size_t>(count) * 8);
-    for (idx_t j = 0; j < b.rows(); ++j) {
-        for (idx_t i = 0; i < b.columns(); ++i) {
+    for (int j = 0; j < b.rows(); ++j) {
+        for (int i = 0; i < b.columns(); ++i) {
             start[static_cast<std::size_t>(j * b.columns() + i)] =
-                static_cast<idx_t>(neighbours.size());
-            for (idx_t dj = -1; dj <= 1; ++dj) {
-                for (idx_t di = -1; di <= 1; ++di) {
-                    const idx_t ni = i + di;
-                    const idx_t nj = j + dj;
+                static_cast<int>(neighbours.size());
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di) {
+                    const int ni = i + di;
+                    const int nj = j + dj;
                     if ((di != 0 || dj != 0) && ni >= 0 && ni < b.columns() && nj >= 0 &&
                         nj < b.rows()) {
                         neighbours.push_back(nj * b.columns() + ni);
@@ -45,70 +47,72 @@ bool OrderByLibrary(const Block& b, std::vector<Index>& out) {
             }
         }
     }
-    start[static_cast<std::size_t>(count)] = static_cast<idx_t>(neighbours.size());
-    idx_t options[METIS_NOPTIONS];
-    METIS_SetDefaultOptions(options);
-    options[METIS_OPTION_NUMBERING] = 0;
-    std::vector<idx_t> perm(static_cast<std::size_t>(count));
-    std::vector<idx_t> inverse(static_cast<std::size_t>(count));
-    if (METIS_NodeND(&count, start.data(), neighbours.data(), nullptr, options, perm.data(),
-                     inverse.data()) != METIS_OK) {
+    start[static_cast<std::size_t>(count)] = static_cast<int>(neighbours.size());
+    std::vector<int> perm(static_cast<std::size_t>(count));
+    const int status =
+        amd_order(count, start.data(), neighbours.data(), perm.data(), nullptr, nullptr);
+    if (status != AMD_OK && status != AMD_OK_BUT_JUMBLED) {
         return false;
     }
     out.reserve(out.size() + perm.size());
-    for (const idx_t k : perm) {
+    for (const int k : perm) {
         out.push_back(b.Node(b.i0 + k % b.columns(), b.j0 + k / b.columns()));
     }
     return true;
 }
 
 // Nested dissection of a block: the middle grid line across its longer side separates the
-// two halves (a node's neighbours are at most one line away), which are ordered first, each
-// on its own thread while `depth` lasts, and the line last. At depth 0, or for a small block,
-// the library orders what is left.
-bool OrderBlock(const Block& b, int depth, std::vector<Index>& out) {
-    constexpr idx_t kSmallest = 64;
-    if (depth == 0 || b.columns() < kSmallest || b.rows() < kSmallest) {
+// two halves (a node's neighbours are at most one line away), which are ordered first and
+// the line last; on a regular grid these lines are as good a separator as any. The library
+// orders the blocks whose shorter side is under kLeafSide nodes. The first `threadLevels`
+// levels order their second half on a thread of its own; the order does not depend on them.
+bool OrderBlock(const Block& b, int threadLevels, std::vector<Index>& out) {
+    constexpr int kLeafSide = 16;
+    if (b.columns() < kLeafSide || b.rows() < kLeafSide) {
         return OrderByLibrary(b, out);
     }
     Block first = b;
     Block second = b;
     Block line = b;
     if (b.columns() >= b.rows()) {
-        const idx_t middle = (b.i0 + b.i1) / 2;
+        const int middle = (b.i0 + b.i1) / 2;
         first.i1 = middle;
         second.i0 = middle + 1;
         line.i0 = middle;
         line.i1 = middle + 1;
     } else {
-        const idx_t middle = (b.j0 + b.j1) / 2;
+        const int middle = (b.j0 + b.j1) / 2;
         first.j1 = middle;
         second.j0 = middle + 1;
         line.j0 = middle;
         line.j1 = middle + 1;
     }
-    std::vector<Index> secondOrder;
-    auto other =
-        std::async(std::launch::async, [&] { return OrderBlock(second, depth - 1, secondOrder); });
-    const bool firstDone = OrderBlock(first, depth - 1, out);
-    const bool secondDone = other.get();
-    if (!firstDone || !secondDone) {
+    if (threadLevels > 0) {
+        std::vector<Index> secondOrder;
+        auto other = std::async(std::launch::async,
+                                [&] { return OrderBlock(second, threadLevels - 1, secondOrder); });
+        const bool firstDone = OrderBlock(first, threadLevels - 1, out);
+        if (!other.get() || !firstDone) {
+            return false;
+        }
+        out.insert(out.end(), secondOrder.begin(), secondOrder.end());
+    } else if (!OrderBlock(first, 0, out) || !OrderBlock(second, 0, out)) {
         return false;
     }
-    out.insert(out.end(), secondOrder.begin(), secondOrder.end());
-    for (idx_t j = line.j0; j < line.j1; ++j) {
-        for (idx_t i = line.i0; i < line.i1; ++i) {
+    for (int j = line.j0; j < line.j1; ++j) {
+        for (int i = line.i0; i < line.i1; ++i) {
             out.push_back(line.Node(i, j));
         }
     }
     return true;
 }
 
-// Levels of dissection done before the library takes over: enough for a part per core.
+// Levels of dissection that start threads: enough for a part per core that the process may
+// use.
 int ThreadLevels() {
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+    const int cores = AvailableCores();
     int levels = 0;
-    while ((1U << levels) < cores && levels < 6) {
+    while ((1 << levels) < cores && levels < 6) {
         ++levels;
     }
     return levels;

@@ -42,9 +42,10 @@ Double MultiplyMatrixDot(const SolverArrays& sys, const Double* x, Double* y) {
     return dot;
 }
 
-Double TrueRelativeResidual(const SolverArrays& sys, std::vector<Double>& work) {
-    work.assign(static_cast<std::size_t>(sys.n) + 1, 0.0);
-    MultiplyMatrix(sys, sys.dispVector.data(), work.data());
+namespace {
+
+// |F - y| / |F| for the product y = K x in `work`.
+Double RelativeResidualOf(const SolverArrays& sys, const std::vector<Double>& work) {
     const Double* f = sys.loadVector.data();
     Double rr = 0.0;
     Double ff = 0.0;
@@ -57,6 +58,37 @@ Double TrueRelativeResidual(const SolverArrays& sys, std::vector<Double>& work) 
         return std::nan("");
     }
     return std::sqrt(rr / ff);
+}
+
+}  // namespace
+
+Double TrueRelativeResidual(const SolverArrays& sys, std::vector<Double>& work) {
+    work.assign(static_cast<std::size_t>(sys.n) + 1, 0.0);
+    MultiplyMatrix(sys, sys.dispVector.data(), work.data());
+    return RelativeResidualOf(sys, work);
+}
+
+void MultiplyFromUpper(const SolverArrays& sys, const Double* x, Double* y) {
+    for (int i = 1; i <= sys.n; ++i) {
+        y[i] = sys.diagVal[static_cast<std::size_t>(i)] * x[i];
+    }
+    for (int i = 1; i <= sys.n; ++i) {
+        const Index* uc = &sys.upperCol[Slot(1, i)];
+        const Double* uv = &sys.upperVal[Slot(1, i)];
+        const int count = sys.upperCount[static_cast<std::size_t>(i)];
+        Double sum = y[i];
+        for (int s = 0; s < count; ++s) {
+            sum += uv[s] * x[uc[s]];
+            y[uc[s]] += uv[s] * x[i];
+        }
+        y[i] = sum;
+    }
+}
+
+Double TrueRelativeResidualFromUpper(const SolverArrays& sys, std::vector<Double>& work) {
+    work.assign(static_cast<std::size_t>(sys.n) + 1, 0.0);
+    MultiplyFromUpper(sys, sys.dispVector.data(), work.data());
+    return RelativeResidualOf(sys, work);
 }
 
 void ApplyPreconditioner(const SolverArrays& sys, const Double* r, Double* z) {

@@ -21,6 +21,14 @@ Double MultiplyMatrixDot(const SolverArrays& system, const Double* x, Double* y)
 // changes. NaN when |F| = 0.
 Double TrueRelativeResidual(const SolverArrays& system, std::vector<Double>& work);
 
+// y = K x from the diagonal and the upper lists alone, each upper entry added to its own row
+// and to its mirror's: for a system whose lower lists are not formed (the direct solver
+// needs none). The sums run in another order than MultiplyMatrix's.
+void MultiplyFromUpper(const SolverArrays& system, const Double* x, Double* y);
+
+// TrueRelativeResidual with MultiplyFromUpper.
+Double TrueRelativeResidualFromUpper(const SolverArrays& system, std::vector<Double>& work);
+
 // z = M^-1 r with the incomplete factor: forward through (D + L) D^-1, then back through
 // (D + L)^T, the latter with the factor's upper layout. r and z hold 0..n and must not
 // overlap.

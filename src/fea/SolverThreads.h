@@ -1,12 +1,23 @@
 #pragma once
-// Thread settings for the libraries under the direct solver, applied before each
-// factorisation. The supernodal factorisation asks its BLAS and its OpenMP loops for teams of
-// threads on every large supernode; on a machine whose cores are busy those teams wait for
-// each other far longer than the work takes (a factorisation of seconds grows to minutes),
-// so the BLAS runs on one thread unless its own environment variable asks for more, and the
-// library's OpenMP regions run on the calling thread. The cores serve the ordering instead.
+// Threads of the direct solver.
+//
+// The cores a process may use are those of its affinity mask (a process started under
+// taskset, a container's CPU set), not the machine's: the nested-dissection order splits the
+// grid into a part per such core.
+//
+// The BLAS under the supernodal factorisation runs on one thread unless its environment asks
+// for more (OPENBLAS_NUM_THREADS, GOTO_NUM_THREADS or OMP_NUM_THREADS). The supernodes of a
+// plane grid are small: most of the factorisation is in updates of a few hundred rows, where
+// a team of BLAS threads costs more in hand-overs than it gains, and on a busy machine every
+// call waits for its slowest thread (measured: 5 BLAS threads on 5 cores make a 512 x 512
+// factorisation slower, not faster). The library's own OpenMP regions run on the calling
+// thread for the same reason.
 namespace vost {
 
+// Cores of the calling process's affinity mask, at least 1.
+int AvailableCores();
+
+// Applies the settings above; called before each factorisation.
 void SettleSolverThreads();
 
 }  // namespace vost

@@ -33,6 +33,8 @@ class SparseCholesky {
     bool reusedAnalysis() const { return reused_; }
     // Entries of the last factor L (its fill), 0 before the first factorisation.
     double factorEntries() const;
+    // Floating-point operations of one numeric factorisation, 0 before the first.
+    double factorFlops() const;
 
   private:
     struct Library;

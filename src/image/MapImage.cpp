@@ -28,11 +28,18 @@ bool EndsWithSvg(std::string text) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The failure's lines under a line that says what could not be done.
+Message Headed(Phrase heading, const Message& failure) {
+    std::vector<Phrase> lines{std::move(heading)};
+    lines.insert(lines.end(), failure.lines.begin(), failure.lines.end());
+    return Warning(std::move(lines));
+}
+
 }  // namespace
 
-std::optional<std::string> WriteMapImage(const ModelState& drawn, MapKind kind,
-                                         const std::string& imagePath,
-                                         const std::string& colorBarPath) {
+std::optional<Message> WriteMapImage(const ModelState& drawn, MapKind kind,
+                                     const std::string& imagePath,
+                                     const std::string& colorBarPath) {
     // The view is laid out for the first window on a copy: the model stays as it is.
     ModelState model = drawn;
     const WindowLayout layout = ComputeLayout(kFirstClientWidth, kFirstClientHeight);
@@ -44,7 +51,7 @@ std::optional<std::string> WriteMapImage(const ModelState& drawn, MapKind kind,
                                   Pixels(layout.colorBarWidth)};
         const Integer imageMode = kind == MapKind::Potential ? 2 : 1;
         if (auto failure = WriteMapSvg(model, true, imageMode, size, imagePath)) {
-            return "cannot write " + imagePath + "\n" + failure->text;
+            return Headed(Phrase{MessageCode::OutputCannotWrite, {imagePath}}, *failure);
         }
         if (colorBarPath.empty()) {
             return std::nullopt;
@@ -58,16 +65,16 @@ std::optional<std::string> WriteMapImage(const ModelState& drawn, MapKind kind,
                                  : DrawStressMap(model, canvas, colorBar, model.stressMax,
                                                  model.stressMin, model.cellStress);
     if (drawFailure) {
-        return "cannot draw the map: " + drawFailure->text;
+        return Headed(Phrase{MessageCode::ImageMapNotDrawn, {}}, *drawFailure);
     }
     if (!svg) {
         if (auto failure = WriteImageFile(canvas.image(), imagePath)) {
-            return Render(*failure, Language::English);
+            return Warning(*failure);
         }
     }
     if (!colorBarPath.empty()) {
         if (auto failure = WriteImageFile(colorBar.image(), colorBarPath)) {
-            return Render(*failure, Language::English);
+            return Warning(*failure);
         }
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "model/Feedback.h"
 #include "model/ModelState.h"
 
 namespace vost {
@@ -16,9 +17,9 @@ enum class MapKind { Stress, Potential };
 // Draws the map (and its colour scale when colorBarPath is not empty) in the view laid out for
 // the first window, the model unchanged, and writes them; the
 // caller has made the QGuiApplication that QtGui needs for the colour scale's texts. Returns
-// why it failed, in English.
-std::optional<std::string> WriteMapImage(const ModelState& model, MapKind kind,
-                                         const std::string& imagePath,
-                                         const std::string& colorBarPath = {});
+// why it failed: a warning whose first line names the file or the drawing.
+std::optional<Message> WriteMapImage(const ModelState& model, MapKind kind,
+                                     const std::string& imagePath,
+                                     const std::string& colorBarPath = {});
 
 }  // namespace vost

@@ -16,8 +16,4 @@ Phrase FailurePhrase(const std::exception& failure) {
     return Phrase{MessageCode::UnexpectedFailure, {failure.what()}};
 }
 
-std::string FailureDescription(const std::exception& failure) {
-    return Render(FailurePhrase(failure), Language::Japanese);
-}
-
 }  // namespace vost

@@ -8,7 +8,5 @@
 namespace vost {
 
 Phrase FailurePhrase(const std::exception& failure);
-// The same in Japanese.
-std::string FailureDescription(const std::exception& failure);
 
 }  // namespace vost

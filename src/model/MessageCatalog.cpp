@@ -138,6 +138,8 @@ constexpr Entry kEntries[] = {
     {C::ImageNoFormat, "image.no_format",
      "{0} に書き込めません: 拡張子に合う画像の形式がありません ({1})",
      "cannot write {0}: no image format for its extension ({1})"},
+    {C::OutputCannotWrite, "output.cannot_write", "{0} に書き込めません", "cannot write {0}"},
+    {C::ImageMapNotDrawn, "image.map_not_drawn", "マップを描けません:", "cannot draw the map:"},
     {C::ChartNotDrawn, "chart.not_drawn", "グラフ {0} を描けません", "cannot draw the chart {0}"},
     {C::ChartNotInBuild, "chart.not_in_build",
      "この vost-batch には --plot がありません (Qt Widgets なしでビルドされています)",
@@ -411,6 +413,17 @@ constexpr Entry kEntries[] = {
 
     {C::SaveReplaceFile, "window.replace_file", "{0} は既に存在します。\n置き換えますか？",
      "{0} already exists.\nReplace it?"},
+    {C::SaveChanges, "window.save_changes", "モデルが変更されています。\n変更を保存しますか？",
+     "The model has been changed.\nSave the changes?"},
+
+    {C::RunUnreliableSteps, "run.unreliable_steps",
+     "自動実行中、{0} 回のステップ（最初はステップ {1}）の解析で次のことがありました。",
+     "During the automatic run, the analysis of {0} steps (the first was step {1}) reported "
+     "the following."},
+    {C::ChartFormat, "chart.format", "グラフは PNG または SVG で保存します。\n{0}",
+     "The chart is saved as PNG or SVG.\n{0}"},
+    {C::ChartCannotWrite, "chart.cannot_write", "グラフのファイルを書き込めません。\n{0}{1}",
+     "The chart file cannot be written.\n{0}{1}"},
 };
 
 constexpr std::size_t kCodeCount = std::size(kEntries);
@@ -424,7 +437,7 @@ constexpr bool InEnumerationOrder() {
     return true;
 }
 static_assert(InEnumerationOrder(), "the catalog rows follow the order of MessageCode");
-static_assert(static_cast<std::size_t>(MessageCode::SaveReplaceFile) + 1 == kCodeCount,
+static_assert(static_cast<std::size_t>(MessageCode::ChartCannotWrite) + 1 == kCodeCount,
               "every MessageCode has its row");
 
 const Entry& EntryOf(MessageCode code) {

@@ -70,6 +70,8 @@ enum class MessageCode : std::uint16_t {
     FileFolderReason,
     FileFolderNotFolder,
     ImageNoFormat,
+    OutputCannotWrite,
+    ImageMapNotDrawn,
     ChartNotDrawn,
     ChartNotInBuild,
     SeriesNotFolder,
@@ -173,6 +175,11 @@ enum class MessageCode : std::uint16_t {
     DrawPotentialNotFinite,
     // the window's questions
     SaveReplaceFile,
+    SaveChanges,
+    // the window's own messages: the automatic run, the convergence chart
+    RunUnreliableSteps,
+    ChartFormat,
+    ChartCannotWrite,
 };
 
 // A code and the values its template takes.

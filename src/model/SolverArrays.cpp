@@ -25,6 +25,17 @@ void SolverArrays::allocate(int equations) {
 }
 
 void SolverArrays::allocateMatrix(int equations) {
+    allocateUpperMatrix(equations);
+    const auto vec = static_cast<std::size_t>(n) + 1;
+    const auto lists = vec * kRowCapacity;
+    for (auto* v : {&lowerCount, &rowFill}) {
+        v->assign(vec, 0);
+    }
+    lowerCol.assign(lists, 0);
+    lowerVal.assign(lists, 0.0);
+}
+
+void SolverArrays::allocateUpperMatrix(int equations) {
     *this = SolverArrays{};
     n = equations < 0 ? 0 : equations;
     const auto vec = static_cast<std::size_t>(n) + 1;
@@ -32,15 +43,9 @@ void SolverArrays::allocateMatrix(int equations) {
     for (auto* v : {&loadVector, &dispVector, &diagVal}) {
         v->assign(vec, 0.0);
     }
-    for (auto* v : {&upperCount, &lowerCount, &rowFill}) {
-        v->assign(vec, 0);
-    }
-    for (auto* v : {&upperCol, &lowerCol}) {
-        v->assign(lists, 0);
-    }
-    for (auto* v : {&upperVal, &lowerVal}) {
-        v->assign(lists, 0.0);
-    }
+    upperCount.assign(vec, 0);
+    upperCol.assign(lists, 0);
+    upperVal.assign(lists, 0.0);
 }
 
 bool SolverArrays::sized() const {

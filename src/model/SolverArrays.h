@@ -46,6 +46,9 @@ struct SolverArrays {
     // Only the matrix (diagonal, upper and lower lists), load and displacement, for a solver
     // that needs neither the incomplete factor nor the iteration's vectors; the others empty.
     void allocateMatrix(int equations);
+    // Only the diagonal, the upper lists, load and displacement: the direct solver's system,
+    // which needs no lower lists either.
+    void allocateUpperMatrix(int equations);
     // Every array has the size that allocate(n) gives it.
     bool sized() const;
     // Zeroes the matrix, load and displacement of the current n (Clear Model), keeping sizes.

@@ -26,7 +26,7 @@ void RunDriver::Begin() {
     watch_.BeginRun();
     unreliableSteps_ = 0;
     firstUnreliable_ = 0;
-    firstUnreliableText_.clear();
+    firstUnreliableMessage_ = {};
     failedStep_.reset();
 }
 
@@ -48,7 +48,7 @@ StepOutcome RunDriver::Step(ModelState& model, HistoryFile& history, AnalysisReu
     watch_.Record(outcome);
     if (!outcome.analysis.reliable() && unreliableSteps_++ == 0) {
         firstUnreliable_ = outcome.step;
-        firstUnreliableText_ = outcome.analysis.message().text;
+        firstUnreliableMessage_ = outcome.analysis.message();
     }
     return outcome;
 }
@@ -102,7 +102,7 @@ RunSummary RunDriver::Summary(RunStop end) const {
     summary.fixedPointSince = watch_.fixedPointSince();
     summary.unreliableSteps = unreliableSteps_;
     summary.firstUnreliable = firstUnreliable_;
-    summary.firstUnreliableText = firstUnreliableText_;
+    summary.firstUnreliableMessage = firstUnreliableMessage_;
     if (end == RunStop::StepFailed) {
         summary.failedStep = failedStep_;
     }

@@ -40,7 +40,7 @@ struct RunSummary {
     std::optional<Integer> fixedPointSince;  // the first step of the exact fixed point reached
     int unreliableSteps = 0;                 // completed steps whose analysis is not to be trusted
     Integer firstUnreliable = 0;             // the first of them, and what was wrong with it
-    std::string firstUnreliableText;
+    Message firstUnreliableMessage;
     std::optional<StepOutcome> failedStep;  // the step that could not be completed
 };
 
@@ -83,7 +83,7 @@ class RunDriver {
     RunWatch watch_;
     int unreliableSteps_ = 0;
     Integer firstUnreliable_ = 0;
-    std::string firstUnreliableText_;
+    Message firstUnreliableMessage_;
     std::optional<StepOutcome> failedStep_;
 };
 

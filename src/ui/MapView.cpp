@@ -6,6 +6,7 @@
 #include "image/QImageSurface.h"
 #include "ui/PictureBox.h"
 #include "view/ContourMaps.h"
+#include "view/DrawingParts.h"
 #include "view/ModelDrawing.h"
 
 namespace vost {
@@ -21,7 +22,7 @@ std::optional<Message> MapView::Guarded(const std::function<std::optional<Messag
     try {
         return draw();
     } catch (const std::exception& error) {
-        return Message{kDrawingTitle, std::string(error.what()) + "\n" + kReviewModel};
+        return drawing::FailureMessage(error);
     }
 }
 

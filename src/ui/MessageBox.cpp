@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "model/FailureText.h"
 #include "ui/WindowLanguage.h"
 
 namespace vost {
@@ -16,7 +17,7 @@ MessageHook& Hook() {
 }  // namespace
 
 Message UnexpectedFailure(const std::exception& failure) {
-    return Warning(std::string(failure.what()) + "\n" + kReviewModel);
+    return Warning({FailurePhrase(failure), Phrase{MessageCode::ReviewModel, {}}});
 }
 
 void ShowMessage(QWidget* parent, const Message& message) {
@@ -27,10 +28,6 @@ void ShowMessage(QWidget* parent, const Message& message) {
     const auto [title, text] = ShownWords(message);
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     box.exec();
-}
-
-void ShowMessage(QWidget* parent, const QString& title, const QString& text) {
-    ShowMessage(parent, Message{title.toStdString(), text.toStdString()});
 }
 
 MessageHook SetMessageHook(MessageHook hook) {

@@ -20,7 +20,6 @@ Message UnexpectedFailure(const std::exception& failure);
 
 // Shows the message modal over parent (or hands it to the hook, when one is set).
 void ShowMessage(QWidget* parent, const Message& message);
-void ShowMessage(QWidget* parent, const QString& title, const QString& text);
 
 // Replaces the hook; an empty hook shows real message boxes again. Returns the old hook.
 MessageHook SetMessageHook(MessageHook hook);

@@ -22,9 +22,11 @@ constexpr int kRunInterval = 1;  // ms: ticks follow each other as fast as they 
 
 // The warning of the unreliable steps of a run, once for the whole run, with what was wrong
 // with the first of them.
-std::string RunUnreliableText(int count, Integer first, const std::string& firstText) {
-    return "自動実行中、" + std::to_string(count) + " 回のステップ（最初はステップ " +
-           std::to_string(first) + "）の解析で次のことがありました。\n" + firstText;
+Message RunUnreliableMessage(int count, Integer first, const Message& firstReport) {
+    std::vector<Phrase> lines{
+        Phrase{MessageCode::RunUnreliableSteps, {std::to_string(count), std::to_string(first)}}};
+    lines.insert(lines.end(), firstReport.lines.begin(), firstReport.lines.end());
+    return Warning(std::move(lines));
 }
 
 // A message box waiting for the user: no step may run under it, or every tick would stack
@@ -85,8 +87,8 @@ void RunController::Stop(StopReport report) {
         hooks_.record(QString::fromLatin1(kAutomaticRunEntry));
     const RunSummary run = driver_.Summary(RunStop::None);
     if (wasRunning && run.unreliableSteps > 0 && report == StopReport::Tell) {
-        ShowMessage(window_, Warning(RunUnreliableText(run.unreliableSteps, run.firstUnreliable,
-                                                       run.firstUnreliableText)));
+        ShowMessage(window_, RunUnreliableMessage(run.unreliableSteps, run.firstUnreliable,
+                                                  run.firstUnreliableMessage));
     }
 }
 

@@ -13,8 +13,8 @@ ValueDialog::ValueDialog(ModelState& model, StatusSink setStatus, QWidget* paren
     model_.mouseMode = mode::kNothing;
 }
 
-void ValueDialog::RefuseBox(QLineEdit* box, const char* text) {
-    ShowMessage(this, Warning(text));
+void ValueDialog::RefuseBox(QLineEdit* box, const Message& refusal) {
+    ShowMessage(this, refusal);
     box->setFocus();
     box->selectAll();
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "model/Feedback.h"
 #include "model/ModelState.h"
 
 class QLineEdit;
@@ -20,9 +21,9 @@ class ValueDialog : public QDialog {
   protected:
     ValueDialog(ModelState& model, StatusSink setStatus, QWidget* parent);
 
-    // Warns with the text and puts the cursor on the box, its contents selected, for the
+    // Shows the refusal and puts the cursor on the box, its contents selected, for the
     // correction.
-    void RefuseBox(QLineEdit* box, const char* text);
+    void RefuseBox(QLineEdit* box, const Message& refusal);
     // Shows the text in the status line, when there is one.
     void ShowStatus(const QString& text);
 

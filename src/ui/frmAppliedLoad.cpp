@@ -52,7 +52,7 @@ void frmAppliedLoad::cmdOK_Click() {
     // is refused here and the dialog stays open for the correction.
     if (const auto refusal = SetLoadValues(model_, loadX, loadY)) {
         QLineEdit* const boxes[] = {txtLoadX, txtLoadY};
-        RefuseBox(boxes[refusal->index], refusal->message.text.c_str());
+        RefuseBox(boxes[refusal->index], refusal->message);
         return;
     }
     if (optLoadOn->isChecked()) {

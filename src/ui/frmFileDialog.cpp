@@ -190,8 +190,7 @@ void frmFileDialog::RunAction() {
     } catch (const std::exception&) {
         // The file routines report their failures; this only keeps a surprise from ending
         // the program.
-        failure = Message{"データ読込",
-                          "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。"};
+        failure = Message{MessageCode::TitleModelFile, {Phrase{MessageCode::FileOpenError, {}}}};
     }
     if (failure) {
         ShowMessage(this, *failure);

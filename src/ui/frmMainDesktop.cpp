@@ -26,11 +26,6 @@ namespace vost {
 
 namespace {
 
-constexpr const char* kSaveQuestion = "モデルが変更されています。\n変更を保存しますか？";
-constexpr const char* kReadFailureTitle = "データ読込";
-constexpr const char* kReadFailure =
-    "ファイルを開くときにエラーが発生しました。\nファイルを選んでください。";
-
 // The first local "*.model" file among the dropped ones, empty when there is none.
 QString DroppedModel(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls())
@@ -260,7 +255,7 @@ bool frmMain::ModelChangedSinceSaved() {
 bool frmMain::ConfirmSetAside() {
     if (!ModelChangedSinceSaved())
         return true;
-    switch (AskToSave(this, Warning(kSaveQuestion))) {
+    switch (AskToSave(this, Warning(MessageCode::SaveChanges))) {
         case SaveChoice::Save:
             return SaveBeforeSetAside();
         case SaveChoice::Discard:
@@ -302,7 +297,7 @@ bool frmMain::OpenModelFile(const QString& given) {
     try {
         failure = ReadModelFile(model_, path.toStdString());
     } catch (const std::exception&) {
-        failure = Message{kReadFailureTitle, kReadFailure};
+        failure = Message{MessageCode::TitleModelFile, {Phrase{MessageCode::FileOpenError, {}}}};
     }
     if (failure) {
         ShowMessage(this, *failure);

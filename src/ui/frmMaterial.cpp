@@ -56,7 +56,7 @@ void frmMaterial::cmdOK_Click() {
     // and read back. Every finite value is kept as typed.
     if (const auto refusal = SetMaterial(model_, modulus, thickness, poisson)) {
         QLineEdit* const boxes[] = {txtEmod, txtThickness, txtPoison};
-        RefuseBox(boxes[refusal->index], refusal->message.text.c_str());
+        RefuseBox(boxes[refusal->index], refusal->message);
         return;
     }
     ShowStatus(MaterialStatusText(model_));

@@ -52,7 +52,7 @@ void frmWidth::cmdOK_Click() {
     // and the dialog stays open for the correction.
     if (const auto refusal = SetViewLengths(model_, NumericValue(txtWidth->text().toStdString()),
                                             NumericValue(txtUnitGrid->text().toStdString()))) {
-        RefuseBox(refusal->index == 0 ? txtWidth : txtUnitGrid, refusal->message.text.c_str());
+        RefuseBox(refusal->index == 0 ? txtWidth : txtUnitGrid, refusal->message);
         return;
     }
     ShowStatus(WidthStatusText(model_));

@@ -73,9 +73,11 @@ TEST(SolverFor, TheAutomaticChoiceFollowsTheSizeAndAnExplicitOneHolds) {
     EXPECT_FALSE(SolverFromName("cholmod").has_value());
 }
 
-TEST(GridNodeOrder, ListsEveryNodeOnce) {
+TEST(GridNodeOrder, ListsEveryNodeOnceAndTheSameOrderEveryTime) {
     for (const auto& [rows, cols] : {std::pair{1, 1}, {3, 200}, {130, 70}, {257, 129}}) {
         std::vector<Index> order = GridNodeOrder(rows, cols);
+        // The parts are ordered on threads; the order must not depend on how they ran.
+        EXPECT_EQ(GridNodeOrder(rows, cols), order) << rows << " x " << cols;
         ASSERT_EQ(order.size(), static_cast<std::size_t>((rows + 1) * (cols + 1)));
         std::sort(order.begin(), order.end());
         for (std::size_t k = 0; k < order.size(); ++k) {

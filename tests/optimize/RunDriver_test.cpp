@@ -148,7 +148,7 @@ TEST(RunDriverTest, CountsTheUnreliableStepsOfTheRunAndKeepsTheFirst) {
     EXPECT_EQ(summary.end, RunStop::StepBudget);
     EXPECT_EQ(summary.unreliableSteps, 3);
     EXPECT_EQ(summary.firstUnreliable, 0);
-    EXPECT_FALSE(summary.firstUnreliableText.empty());
+    EXPECT_FALSE(summary.firstUnreliableMessage.text.empty());
     driver.Begin();
     EXPECT_EQ(driver.Summary(RunStop::None).unreliableSteps, 0);
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -40,19 +41,33 @@ T* Child(QWidget* parent, const QString& name) {
     return child;
 }
 
-// Collects every message the program shows while it lives. The question about unsaved
-// changes is collected apart and answered with `answer` (throw the changes away, unless a
-// test chooses otherwise).
+// A message box whose title or a line of text is not a code of the message catalog would
+// show the same words in every language: the test that raised it fails.
+inline void ExpectCatalogWords(const Message& message) {
+    const auto literal = [](const Phrase& phrase) { return phrase.code == MessageCode::Verbatim; };
+    const bool coded = !literal(message.heading) && !message.lines.empty() &&
+                       std::none_of(message.lines.begin(), message.lines.end(), literal);
+    QVERIFY2(coded, qPrintable(QStringLiteral("a message with words of its own: ") +
+                               QString::fromStdString(message.title + " / " + message.text)));
+}
+
+// Collects every message the program shows while it lives, each checked to come from the
+// message catalog. The question about unsaved changes is collected apart and answered with
+// `answer` (throw the changes away, unless a test chooses otherwise).
 class MessageCapture {
   public:
     MessageCapture() {
-        previous_ = SetMessageHook(
-            [this](QWidget*, const Message& message) { messages.push_back(message); });
+        previous_ = SetMessageHook([this](QWidget*, const Message& message) {
+            ExpectCatalogWords(message);
+            messages.push_back(message);
+        });
         previousQuestion_ = SetQuestionHook([this](QWidget*, const Message& question) {
+            ExpectCatalogWords(question);
             questions.push_back(question);
             return answer;
         });
         previousReplace_ = SetReplaceHook([this](QWidget*, const Message& question) {
+            ExpectCatalogWords(question);
             replaceQuestions.push_back(question);
             return replace;
         });

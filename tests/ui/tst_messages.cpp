@@ -1,8 +1,9 @@
 // Every message the window and its dialogs show on their own, reached through the menus as a
 // user reaches it, with its title and whole text: the design-domain warning, the refused
 // values of the dialogs, analysis failures, the second Record history, and file and drawing
-// failures when opening and saving.
+// failures when opening and saving; the same in English, once chosen.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,8 +11,11 @@
 #include <vector>
 
 #include "MainWindowDriver.h"
+#include "UnreliableModels.h"
 #include "WorkedExampleModel.h"
+#include "model/IndexedArray.h"
 #include "ui/WindowLanguage.h"
+#include "ui/frmConvergence.h"
 
 using vost::Message;
 using vost::testing::CapturedWindowFixture;
@@ -48,6 +52,22 @@ class TestMessages : public QObject, public CapturedWindowFixture {
 
     // Types the file name into the Open or Save dialog of the menu item and presses its
     // button; the dialog stays open after a failure and is then cancelled.
+    // English for the messages while it lives, Japanese again after it.
+    struct EnglishWindow {
+        EnglishWindow() { vost::KeepWindowLanguage(vost::Language::English); }
+        ~EnglishWindow() { vost::KeepWindowLanguage(vost::Language::Japanese); }
+        EnglishWindow(const EnglishWindow&) = delete;
+        EnglishWindow& operator=(const EnglishWindow&) = delete;
+    };
+
+    vost::frmConvergence* OpenChart() {
+        driver->action("mnuConvergenceChart")->trigger();
+        for (auto* chart : driver->window->findChildren<vost::frmConvergence*>())
+            if (chart->isVisible())
+                return chart;
+        return nullptr;
+    }
+
     void UseFileDialog(const char* action, const char* button, const QString& name) {
         driver->WithDialog(action, [&](QDialog* dialog) {
             MainWindowDriver::Child<QLineEdit>(dialog, "txtFileName")->setText(name);
@@ -87,36 +107,36 @@ class TestMessages : public QObject, public CapturedWindowFixture {
                                                     << "optLoadOn" << Texts{} << domainFirst;
         QTest::newRow("load beyond the double range")
             << "mnuAppliedLoad"
-            << "optLoadOff" << Texts{{"txtLoadX", "1e400"}}
+            << "optLoadOff" << TextBoxes{{"txtLoadX", "1e400"}}
             << "荷重成分の値が大きすぎて扱えません。\n有限の数値を入力してください。";
         QTest::newRow("modulus beyond the double range")
             << "mnuMaterial"
-            << "" << Texts{{"txtEmod", "-1e999"}}
+            << "" << TextBoxes{{"txtEmod", "-1e999"}}
             << "材料定数の値が大きすぎて扱えません。\n有限の数値を入力してください。";
         QTest::newRow("target stress beyond single precision")
             << "mnuDrivingParameter"
-            << "" << Texts{{"txtDpStress", "1e39"}}
+            << "" << TextBoxes{{"txtDpStress", "1e39"}}
             << "目標応力の値が大きすぎます。\n有限の数値を入力してください。";
         QTest::newRow("epsilon beyond the Integer range")
             << "mnuDrivingParameter"
-            << "" << Texts{{"txtDpEpsilon", "32768"}}
+            << "" << TextBoxes{{"txtDpEpsilon", "32768"}}
             << "しきい値 Epsilon は -32768 から 32767 までの整数で入力してください。";
         QTest::newRow("lambda beyond single precision")
             << "mnuDrivingParameter"
-            << "" << Texts{{"txtDpLambda", "1e39"}}
+            << "" << TextBoxes{{"txtDpLambda", "1e39"}}
             << "忘却係数 Lambda は 0 より大きく 1 以下の値で入力してください。";
         QTest::newRow("lambda zero")
             << "mnuDrivingParameter"
-            << "" << Texts{{"txtDpLambda", "0"}}
+            << "" << TextBoxes{{"txtDpLambda", "0"}}
             << "忘却係数 Lambda は 0 より大きく 1 以下の値にしてください (現在の値: 0)。\n"
                "最適化パラメータを見直してください。";
         QTest::newRow("zero width")
             << "mnuWidth"
-            << "" << Texts{{"txtWidth", "0"}}
+            << "" << TextBoxes{{"txtWidth", "0"}}
             << "表示領域の幅が正しくありません。\n0より大きい数値をmm単位で入力してください。";
         QTest::newRow("element size not a number")
             << "mnuWidth"
-            << "" << Texts{{"txtUnitGrid", "abc"}}
+            << "" << TextBoxes{{"txtUnitGrid", "abc"}}
             << "要素サイズが正しくありません。\n0より大きい数値をmm単位で入力してください。";
     }
     void dialogRefusesItsInput() {
@@ -218,6 +238,102 @@ class TestMessages : public QObject, public CapturedWindowFixture {
                            dir.filePath("nothere.model"));
         vost::KeepWindowLanguage(vost::Language::Japanese);
         QCOMPARE(vost::ShownWords(shown).second, QString::fromStdString(shown.text));
+    }
+
+    // What the window says on its own (its dialogs' refusals, drawing and chart failures, the
+    // question before changes are lost, the end of an unreliable run, a failure that escaped
+    // the core) speaks English once English is chosen.
+    void windowMessagesSpeakEnglishOnceChosen() {
+        const EnglishWindow english;
+        struct Case {
+            const char* what;
+            std::function<void()> drive;
+            QString title;
+            QString text;
+        };
+        const QString chartText = dir.filePath(QStringLiteral("chart.txt"));
+        const Case cases[] = {
+            {"cell tool without a domain",
+             [&] { driver->ConfirmDialog("mnuShape", "optAddElements"); }, "Warning",
+             "\nPlease enter the design domain first."},
+            {"zero width",
+             [&] {
+                 driver->ConfirmDialog("mnuWidth", nullptr, TextBoxes{{"txtWidth", "0"}});
+             },
+             "Warning",
+             "The width of the view is not valid.\nEnter a number greater than 0, in mm."},
+            {"load beyond the double range",
+             [&] {
+                 driver->ConfirmDialog("mnuAppliedLoad", "optLoadOff",
+                                       TextBoxes{{"txtLoadX", "1e400"}});
+             },
+             "Warning", "A load component is too large to be handled.\nEnter a finite number."},
+            {"modulus beyond the double range",
+             [&] {
+                 driver->ConfirmDialog("mnuMaterial", nullptr, TextBoxes{{"txtEmod", "-1e999"}});
+             },
+             "Warning", "A material constant is too large to be handled.\nEnter a finite number."},
+            {"a model that cannot be drawn",
+             [&] { UseFileDialog("mnuOpen", "cmdOpen", QStringLiteral("far.model")); }, "Drawing",
+             "The origin of the view is not finite.\nPlease review the model."},
+            {"a chart in a format it has not", [&] { QVERIFY(!OpenChart()->SaveImage(chartText)); },
+             "Warning", "The chart is saved as PNG or SVG.\n" + chartText},
+        };
+        for (const Case& c : cases) {
+            capture->messages.clear();
+            c.drive();
+            QVERIFY2(capture->messages.size() == 1, c.what);
+            const auto [title, text] = vost::ShownWords(capture->messages[0]);
+            QCOMPARE(title, c.title);
+            QCOMPARE(text, c.text);
+        }
+
+        // The model read above, changed.
+        driver->ConfirmDialog("mnuMaterial", nullptr, TextBoxes{{"txtEmod", "70000"}});
+        driver->action("mnuClear")->trigger();
+        QCOMPARE(capture->questions.size(), std::size_t{1});
+        QCOMPARE(vost::ShownWords(capture->questions[0]),
+                 std::pair(QStringLiteral("Warning"),
+                           QStringLiteral("The model has been changed.\nSave the changes?")));
+
+        const std::runtime_error escaped("bad row");
+        QCOMPARE(vost::ShownWords(vost::UnexpectedFailure(escaped)).second,
+                 QStringLiteral("The operation could not be continued. (bad row)\n"
+                                "Please review the model."));
+        QCOMPARE(vost::ShownWords(vost::UnexpectedFailure(vost::IndexError("index 9"))).second,
+                 QStringLiteral("An array was accessed outside its range.\nPlease review the "
+                                "model."));
+    }
+
+    void unreliableRunEndsWithItsSummaryInEnglish() {
+        const EnglishWindow english;
+        vost::ModelState built = vost::unreliable::HeldBeamWithALooseBlock();
+        built.areaWidth = driver->model().areaWidth;
+        built.originRatioX = driver->model().originRatioX;
+        built.originRatioY = driver->model().originRatioY;
+        driver->model() = std::move(built);
+        driver->window->RefreshView();
+        driver->window->DrawCanvas();
+        driver->action("mnuStressAnalysis")->trigger();
+        capture->messages.clear();
+        driver->window->SetStoppingRules(vost::StoppingRules{2, {}});
+        driver->window->StartAutomatic();
+        QElapsedTimer clock;
+        clock.start();
+        while (driver->model().autoRun != vost::kFalse && clock.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCOMPARE(capture->messages.size(), std::size_t{1});
+        const auto [title, text] = vost::ShownWords(capture->messages[0]);
+        QCOMPARE(title, QStringLiteral("Warning"));
+        const QString summary = QStringLiteral(
+            "During the automatic run, the analysis of 2 steps (the first was step 0) reported "
+            "the following.\n");
+        QVERIFY2(text.startsWith(summary) && text.contains(QStringLiteral("not connected")),
+                 qPrintable(text));
+        QVERIFY(
+            QString::fromStdString(capture->messages[0].text)
+                .startsWith(QStringLiteral("自動実行中、2 回のステップ（最初はステップ 0）の解析で"
+                                           "次のことがありました。\n")));
     }
 };
 

@@ -60,7 +60,8 @@ std::optional<std::string> WriteExports(const ModelState& m, const Options& o, L
             continue;
         }
         if (auto failure = write(m, true, *path)) {
-            return "cannot write " + *path + "\n" + failure->Text(language);
+            return Render(Phrase{MessageCode::OutputCannotWrite, {*path}}, language) + "\n" +
+                   failure->Text(language);
         }
     }
     return std::nullopt;
@@ -80,7 +81,7 @@ std::optional<std::string> WritePictures(ModelState& m, const Options& o,
     if (!o.image.empty()) {
         if (auto failure = WriteMapImage(m, o.potentialMap ? MapKind::Potential : MapKind::Stress,
                                          o.image, o.colorbar)) {
-            return failure;
+            return failure->Text(language);
         }
     }
     if (!o.plot.empty()) {
