@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "警告", "配列の範囲外を参照しました。\nモデルを再検討してください。"},
         MessageCase{"SupportOutside", [] { return PickOutside(FreedomSet); }, "警告", kNodeRefused},
         MessageCase{"LoadOutside", [] { return PickOutside(LoadSet); }, "警告", kNodeRefused}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace vost
