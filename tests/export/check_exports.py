@@ -464,6 +464,10 @@ def make_examples(batch, examples, out):
     shutil.rmtree(out, ignore_errors=True)
     out.mkdir(parents=True)
     for model in sorted(pathlib.Path(examples).glob("*.model")):
+        # The large example takes a second a step; its exports are checked at a smaller size
+        # by vost-batch's own tests.
+        if model.stem.startswith("large-"):
+            continue
         for steps in (0, 150):
             base = out / f"{model.stem}-{steps}"
             shutil.copy(model, str(base) + ".model")

@@ -76,7 +76,7 @@ int CountPixels(const QImage& image, const QColor& color) {
 }
 
 double CellPixels(const ModelState& m, const QWidget* canvas) {
-    return m.elementSize * canvas->width() / m.areaWidth;
+    return static_cast<double>(m.elementSize) * canvas->width() / m.areaWidth;
 }
 
 }  // namespace
