@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "MessageCases.h"
 #include "model/DomainSetup.h"
 #include "model/ModelFile.h"
 
@@ -48,24 +49,12 @@ std::optional<Message> ReadText(const std::string& text) {
     return ReadModelFile(m, file.string());
 }
 
-struct MessageCase {
-    const char* name;
-    std::function<std::optional<Message>()> run;
-    const char* title;
-    std::string text;
-};
-
-void PrintTo(const MessageCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing::MessageCase;
 
 class MessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(MessageTest, ShowsItsTitleAndText) {
-    const auto message = GetParam().run();
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->title, GetParam().title);
-    EXPECT_EQ(message->text, GetParam().text);
+    testing::ExpectTitleAndText(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "MessageCases.h"
 #include "view/CellClicks.h"
 #include "view/DomainClicks.h"
 #include "view/NodeClicks.h"
@@ -55,24 +56,12 @@ std::optional<Message> PickOnDamagedModel(Pick pick) {
     return pick(m, 550, 250).message;
 }
 
-struct MessageCase {
-    const char* name;
-    std::function<std::optional<Message>()> run;
-    const char* title;
-    std::string text;
-};
-
-void PrintTo(const MessageCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing::MessageCase;
 
 class MessageTest : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(MessageTest, ShowsItsTitleAndText) {
-    const auto message = GetParam().run();
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(message->title, GetParam().title);
-    EXPECT_EQ(message->text, GetParam().text);
+    testing::ExpectTitleAndText(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
