@@ -18,28 +18,32 @@
 namespace vost {
 namespace {
 
+// A square domain of side mm in cells of elementSize mm, every third cell of every third
+// row a hole, with made-up results in every cell and node.
+ModelState PerforatedResults(Single side, Single elementSize, Double stressMax) {
+    ModelState m;
+    m.elementSize = elementSize;
+    if (GenerateMesh(m, side, side)) {
+        std::abort();
+    }
+    for (int r = 1; r <= m.rowCount; ++r) {
+        for (int c = 1; c <= m.colCount; ++c) {
+            m.cellState(r, c) = r % 3 == 2 && c % 3 == 2 ? cell::kEmpty : cell::kDesign;
+            m.cellStress(r, c) = r * 0.5 + c / 3.0;
+            m.cellPotential(r, c) = r - c * 0.25;
+        }
+    }
+    for (int n = 1; n <= m.nodeCount; ++n) {
+        m.nodeDisp(n, 1) = n * 1e-6;
+        m.nodeDisp(n, 2) = -n * 3e-7;
+    }
+    m.stressMax = stressMax;
+    m.stressMin = 0.5;
+    return m;
+}
+
 const ModelState& Perforated() {
-    static const ModelState model = [] {
-        ModelState m;
-        m.elementSize = 10;
-        if (GenerateMesh(m, 1800, 1800)) {
-            std::abort();
-        }
-        for (int r = 1; r <= m.rowCount; ++r) {
-            for (int c = 1; c <= m.colCount; ++c) {
-                m.cellState(r, c) = r % 3 == 2 && c % 3 == 2 ? cell::kEmpty : cell::kDesign;
-                m.cellStress(r, c) = r * 0.5 + c / 3.0;
-                m.cellPotential(r, c) = r - c * 0.25;
-            }
-        }
-        for (int n = 1; n <= m.nodeCount; ++n) {
-            m.nodeDisp(n, 1) = n * 1e-6;
-            m.nodeDisp(n, 2) = -n * 3e-7;
-        }
-        m.stressMax = 150;
-        m.stressMin = 0.5;
-        return m;
-    }();
+    static const ModelState model = PerforatedResults(1800, 10, 150);
     return model;
 }
 
@@ -78,28 +82,7 @@ const ModelState& MillionCells() {
 // The largest domain, 1024 x 1024 cells of 1 mm with results in every cell and node, and
 // the perforation of Perforated(): what a .vtu of a million cells holds.
 const ModelState& MillionCellResults() {
-    static const ModelState model = [] {
-        constexpr int kSide = 1024;
-        ModelState m;
-        m.elementSize = 1;
-        if (GenerateMesh(m, kSide, kSide)) {
-            std::abort();
-        }
-        for (int r = 1; r <= m.rowCount; ++r) {
-            for (int c = 1; c <= m.colCount; ++c) {
-                m.cellState(r, c) = r % 3 == 2 && c % 3 == 2 ? cell::kEmpty : cell::kDesign;
-                m.cellStress(r, c) = r * 0.5 + c / 3.0;
-                m.cellPotential(r, c) = r - c * 0.25;
-            }
-        }
-        for (int n = 1; n <= m.nodeCount; ++n) {
-            m.nodeDisp(n, 1) = n * 1e-6;
-            m.nodeDisp(n, 2) = -n * 3e-7;
-        }
-        m.stressMax = 600;
-        m.stressMin = 0.5;
-        return m;
-    }();
+    static const ModelState model = PerforatedResults(1024, 1, 600);
     return model;
 }
 
