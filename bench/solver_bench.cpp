@@ -62,9 +62,9 @@ void BM_AnalysisReusingTheFactorPattern(benchmark::State& state) {
         benchmark::DoNotOptimize(m.stressMax);
     }
     Report(state, m, outcome);
-    state.counters["reused"] = context.cholesky().reusedAnalysis() ? 1 : 0;
-    state.counters["factor_MB"] = context.cholesky().factorEntries() * 8.0 / 1048576.0;
-    state.counters["factor_GFlop"] = context.cholesky().factorFlops() / 1e9;
+    state.counters["reused"] = context.reusedAnalysis() ? 1 : 0;
+    state.counters["factor_MB"] = context.factorEntries() * 8.0 / 1048576.0;
+    state.counters["factor_GFlop"] = context.factorFlops() / 1e9;
 }
 
 // The FEA command, then optimisation steps with cells switching, as a run does: the time of

@@ -196,7 +196,18 @@ SolverOutcome SolveDirect(ModelState& m, SolverArrays& sys, const UnheldCells& l
         throw std::logic_error("node numbering does not fit the grid");
     }
     const auto replaced = HoldLooseNodes(m, loose, sys);
-    const auto result = context.cholesky().Solve(sys, order);
+    const int levels = SubdomainLevels(m.rowCount, m.colCount);
+    SparseCholesky::Result result;
+    if (levels > 0) {
+        const GridParts& parts = context.NodeParts(m.rowCount, m.colCount, levels);
+        EquationParts tree{EquationLabels(m, parts.part, sys.n),
+                           EquationLabels(m, parts.line, sys.n), parts.partParent,
+                           parts.lineParent};
+        result = context.subdomains().Solve(sys, order, tree);
+    } else {
+        result = context.cholesky().Solve(sys, order);
+    }
+    context.NoteDirectSolve(levels > 0);
     for (const auto& [k, diag] : replaced) {
         sys.diagVal[static_cast<std::size_t>(k)] = diag;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <future>
+#include <optional>
 #include <system_error>
 
 #include "fea/SolverThreads.h"
@@ -61,50 +62,96 @@ bool OrderByLibrary(const Block& b, std::vector<Index>& out) {
     return true;
 }
 
-// Nested dissection of a block: the middle grid line across its longer side separates the
-// two halves (a node's neighbours are at most one line away), which are ordered first and
-// the line last; on a regular grid these lines are as good a separator as any. The library
-// orders the blocks whose shorter side is under kLeafSide nodes. The first `threadLevels`
-// levels order their second half on a thread of its own; the order does not depend on them.
-bool OrderBlock(const Block& b, int threadLevels, std::vector<Index>& out) {
-    constexpr int kLeafSide = 16;
+// Blocks whose shorter side is under kLeafSide nodes are not dissected further.
+constexpr int kLeafSide = 16;
+
+// One level of nested dissection: the middle grid line across the block's longer side
+// separates the two halves (a node's neighbours are at most one line away).
+struct Dissection {
+    Block first, second, line;
+};
+
+std::optional<Dissection> Dissect(const Block& b) {
     if (b.columns() < kLeafSide || b.rows() < kLeafSide) {
-        return OrderByLibrary(b, out);
+        return std::nullopt;
     }
-    Block first = b;
-    Block second = b;
-    Block line = b;
+    Dissection d{b, b, b};
     if (b.columns() >= b.rows()) {
         const int middle = (b.i0 + b.i1) / 2;
-        first.i1 = middle;
-        second.i0 = middle + 1;
-        line.i0 = middle;
-        line.i1 = middle + 1;
+        d.first.i1 = middle;
+        d.second.i0 = middle + 1;
+        d.line.i0 = middle;
+        d.line.i1 = middle + 1;
     } else {
         const int middle = (b.j0 + b.j1) / 2;
-        first.j1 = middle;
-        second.j0 = middle + 1;
-        line.j0 = middle;
-        line.j1 = middle + 1;
+        d.first.j1 = middle;
+        d.second.j0 = middle + 1;
+        d.line.j0 = middle;
+        d.line.j1 = middle + 1;
+    }
+    return d;
+}
+
+// Nested dissection of a block: the two halves are ordered first and the line last; on a
+// regular grid these lines are as good a separator as any. The library orders the blocks
+// that are not dissected. The first `threadLevels` levels order their second half on a
+// thread of its own; the order does not depend on them.
+bool OrderBlock(const Block& b, int threadLevels, std::vector<Index>& out) {
+    const auto d = Dissect(b);
+    if (!d) {
+        return OrderByLibrary(b, out);
     }
     if (threadLevels > 0) {
         std::vector<Index> secondOrder;
         auto other = std::async(std::launch::async,
-                                [&] { return OrderBlock(second, threadLevels - 1, secondOrder); });
-        const bool firstDone = OrderBlock(first, threadLevels - 1, out);
+                                [&] { return OrderBlock(d->second, threadLevels - 1, secondOrder); });
+        const bool firstDone = OrderBlock(d->first, threadLevels - 1, out);
         if (!other.get() || !firstDone) {
             return false;
         }
         out.insert(out.end(), secondOrder.begin(), secondOrder.end());
-    } else if (!OrderBlock(first, 0, out) || !OrderBlock(second, 0, out)) {
+    } else if (!OrderBlock(d->first, 0, out) || !OrderBlock(d->second, 0, out)) {
         return false;
     }
-    for (int j = line.j0; j < line.j1; ++j) {
-        for (int i = line.i0; i < line.i1; ++i) {
-            out.push_back(line.Node(i, j));
+    for (int j = d->line.j0; j < d->line.j1; ++j) {
+        for (int i = d->line.i0; i < d->line.i1; ++i) {
+            out.push_back(d->line.Node(i, j));
         }
     }
     return true;
+}
+
+// Marks the nodes of `b` with their part or line, the blocks left after `levels` levels of
+// the dissection being the parts, and returns what `b` became: part p as p, line l as
+// -2 - l. Parts and lines are numbered as the order meets them, a line after its halves.
+int MarkParts(const Block& b, int levels, GridParts& parts) {
+    const auto d = levels > 0 ? Dissect(b) : std::nullopt;
+    if (!d) {
+        for (int j = b.j0; j < b.j1; ++j) {
+            for (int i = b.i0; i < b.i1; ++i) {
+                parts.part[static_cast<std::size_t>(b.Node(i, j) - 1)] = parts.count;
+            }
+        }
+        parts.partParent.push_back(kSeparator);
+        return parts.count++;
+    }
+    const int first = MarkParts(d->first, levels - 1, parts);
+    const int second = MarkParts(d->second, levels - 1, parts);
+    const int line = static_cast<int>(parts.lineParent.size());
+    parts.lineParent.push_back(kSeparator);
+    for (const int half : {first, second}) {
+        if (half >= 0) {
+            parts.partParent[static_cast<std::size_t>(half)] = line;
+        } else {
+            parts.lineParent[static_cast<std::size_t>(-2 - half)] = line;
+        }
+    }
+    for (int j = d->line.j0; j < d->line.j1; ++j) {
+        for (int i = d->line.i0; i < d->line.i1; ++i) {
+            parts.line[static_cast<std::size_t>(d->line.Node(i, j) - 1)] = line;
+        }
+    }
+    return -2 - line;
 }
 
 // Levels of dissection that start threads: enough for a part per core that the process may
@@ -135,6 +182,37 @@ std::vector<Index> GridNodeOrder(Index rows, Index cols) {
         return {};  // no thread could be started
     }
     return order;
+}
+
+GridParts GridNodeParts(Index rows, Index cols, int levels) {
+    GridParts parts;
+    if (rows < 1 || cols < 1) {
+        return parts;
+    }
+    const Block grid{0, cols + 1, 0, rows + 1, cols + 1};
+    const auto nodes =
+        static_cast<std::size_t>(grid.columns()) * static_cast<std::size_t>(grid.rows());
+    parts.part.assign(nodes, kSeparator);
+    parts.line.assign(nodes, kSeparator);
+    MarkParts(grid, levels, parts);
+    return parts;
+}
+
+std::vector<int> EquationLabels(const ModelState& m, const std::vector<int>& nodePart,
+                                Index dofCount) {
+    if (static_cast<std::size_t>(m.nodeCount) != nodePart.size()) {
+        return {};
+    }
+    std::vector<int> part(static_cast<std::size_t>(dofCount), kSeparator);
+    for (Index node = 1; node <= m.nodeCount; ++node) {
+        for (int d = 1; d <= 2; ++d) {
+            const Index k = m.nodeDof(node, d);
+            if (k > 0 && k <= dofCount) {
+                part[static_cast<std::size_t>(k - 1)] = nodePart[static_cast<std::size_t>(node - 1)];
+            }
+        }
+    }
+    return part;
 }
 
 std::vector<Index> EquationOrder(const ModelState& m, const std::vector<Index>& nodeOrder,

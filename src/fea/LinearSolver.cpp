@@ -2,6 +2,8 @@
 
 #include "fea/GridOrdering.h"
 
+#include <cstdlib>
+
 namespace vost {
 
 SolverKind SolverFor(SolverKind requested, Index equations) {
@@ -39,6 +41,37 @@ const std::vector<Index>& SolverContext::NodeOrder(Index rows, Index cols) {
         orderCols_ = cols;
     }
     return nodeOrder_;
+}
+
+const GridParts& SolverContext::NodeParts(Index rows, Index cols, int levels) {
+    if (rows != partRows_ || cols != partCols_ || levels != partLevels_) {
+        nodeParts_ = GridNodeParts(rows, cols, levels);
+        partRows_ = rows;
+        partCols_ = cols;
+        partLevels_ = levels;
+    }
+    return nodeParts_;
+}
+
+bool SolverContext::reusedAnalysis() const {
+    return lastInParts_ ? subdomains_.reusedAnalysis() : cholesky_.reusedAnalysis();
+}
+
+double SolverContext::factorEntries() const {
+    return lastInParts_ ? subdomains_.factorEntries() : cholesky_.factorEntries();
+}
+
+double SolverContext::factorFlops() const {
+    return lastInParts_ ? subdomains_.factorFlops() : cholesky_.factorFlops();
+}
+
+int SubdomainLevels(Index rows, Index cols) {
+    if (const char* forced = std::getenv("VOST_DD_LEVELS")) {
+        return std::atoi(forced);
+    }
+    (void)rows;
+    (void)cols;
+    return 0;
 }
 
 }  // namespace vost

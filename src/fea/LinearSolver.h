@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "fea/GridOrdering.h"
 #include "fea/SparseCholesky.h"
+#include "fea/SubdomainCholesky.h"
 #include "model/Types.h"
 
 namespace vost {
@@ -32,6 +34,11 @@ SolverKind SolverFor(SolverKind requested, Index equations);
 std::string SolverName(SolverKind kind);
 std::optional<SolverKind> SolverFromName(const std::string& name);
 
+// Levels of the grid's dissection whose blocks the direct solver factorises side by side:
+// none for a small grid, which one factorisation handles best; they depend on the grid
+// alone, never on the machine, so that a model gives the same result everywhere.
+int SubdomainLevels(Index rows, Index cols);
+
 // What the direct solver keeps between analyses: the grid's elimination order (while the
 // grid's size holds) and the symbolic factorisation (while the matrix pattern holds). One
 // context serves one model at a time; a context that sees another model only recomputes.
@@ -40,13 +47,28 @@ class SolverContext {
     SolverKind requested = SolverKind::Automatic;
 
     SparseCholesky& cholesky() { return cholesky_; }
+    SubdomainCholesky& subdomains() { return subdomains_; }
     // The node order of a rows x cols grid, computed on first use for that size.
     const std::vector<Index>& NodeOrder(Index rows, Index cols);
+    // The parts of that grid's nodes after `levels` levels of its dissection.
+    const GridParts& NodeParts(Index rows, Index cols, int levels);
+
+    // The direct solve of the last analysis: whether it reused the kept symbolic
+    // factorisation, the entries of its factors and the operations of its factorisation.
+    void NoteDirectSolve(bool inParts) { lastInParts_ = inParts; }
+    bool reusedAnalysis() const;
+    double factorEntries() const;
+    double factorFlops() const;
 
   private:
     SparseCholesky cholesky_;
+    SubdomainCholesky subdomains_;
+    bool lastInParts_ = false;
     Index orderRows_ = 0, orderCols_ = 0;
     std::vector<Index> nodeOrder_;
+    Index partRows_ = 0, partCols_ = 0;
+    int partLevels_ = -1;
+    GridParts nodeParts_;
 };
 
 }  // namespace vost

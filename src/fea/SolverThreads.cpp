@@ -3,8 +3,14 @@
 #include <dlfcn.h>
 #include <sched.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace vost {
 
@@ -56,6 +62,58 @@ void SettleSolverThreads() {
         return true;
     }();
     (void)blasSet;
+}
+
+namespace {
+
+void SetBlasThreads(int threads) {
+    if (BlasThreadsAskedFor()) {
+        return;
+    }
+    if (auto* set = Loaded<void(int)>("openblas_set_num_threads")) {
+        set(threads);
+    }
+}
+
+}  // namespace
+
+BlasTeam::BlasTeam(int threads) { SetBlasThreads(threads); }
+
+BlasTeam::~BlasTeam() { SetBlasThreads(1); }
+
+void ForEachOnCores(int count, const std::function<void(int)>& work) {
+    std::atomic<int> next{0};
+    std::exception_ptr failure;
+    std::mutex failureGuard;
+    const auto run = [&] {
+        SettleSolverThreads();
+        for (int i = next++; i < count; i = next++) {
+            try {
+                work(i);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failureGuard);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    const int threads = std::min(count, AvailableCores());
+    try {
+        for (int t = 1; t < threads; ++t) {
+            helpers.emplace_back(run);
+        }
+    } catch (const std::system_error&) {
+        // fewer threads: those started and the calling one share the work
+    }
+    run();
+    for (auto& t : helpers) {
+        t.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace vost

@@ -12,12 +12,30 @@
 // call waits for its slowest thread (measured: 5 BLAS threads on 5 cores make a 512 x 512
 // factorisation slower, not faster). The library's own OpenMP regions run on the calling
 // thread for the same reason.
+#include <functional>
+
 namespace vost {
 
 // Cores of the calling process's affinity mask, at least 1.
 int AvailableCores();
 
-// Applies the settings above; called before each factorisation.
+// Applies the settings above; called before each factorisation, on every thread that factorises.
 void SettleSolverThreads();
+
+// The BLAS on `threads` threads while it lives, on one thread again after; it changes nothing
+// when the environment sets the BLAS's thread count.
+class BlasTeam {
+  public:
+    explicit BlasTeam(int threads);
+    ~BlasTeam();
+    BlasTeam(const BlasTeam&) = delete;
+    BlasTeam& operator=(const BlasTeam&) = delete;
+};
+
+// Runs work(0), ..., work(count - 1) on up to AvailableCores() threads, the calling one among
+// them, each thread taking the next index as it finishes one, with the settings above. An
+// exception from work is thrown again here once every thread has ended. When no further
+// thread can be started, the calling thread does the rest.
+void ForEachOnCores(int count, const std::function<void(int)>& work);
 
 }  // namespace vost

@@ -131,9 +131,9 @@ TEST(LargeSolver, AKeptContextReusesItsFactorPatternAndGivesTheSameBits) {
     ModelState second = first;
     SolverContext context;
     ASSERT_TRUE(Analyse(first, SolverKind::Large, &context).completed());
-    EXPECT_FALSE(context.cholesky().reusedAnalysis());
+    EXPECT_FALSE(context.reusedAnalysis());
     ASSERT_TRUE(Analyse(second, SolverKind::Large, &context).completed());
-    EXPECT_TRUE(context.cholesky().reusedAnalysis());
+    EXPECT_TRUE(context.reusedAnalysis());
     EXPECT_EQ(first.nodeDisp, second.nodeDisp);
 
     // Another pattern (a cell taken away) is analysed anew with the same order.
@@ -141,7 +141,7 @@ TEST(LargeSolver, AKeptContextReusesItsFactorPatternAndGivesTheSameBits) {
     ActivateNodes(second);
     const AnalysisOutcome changed = Analyse(second, SolverKind::Large, &context);
     ASSERT_TRUE(changed.reliable()) << changed.message().text;
-    EXPECT_FALSE(context.cholesky().reusedAnalysis());
+    EXPECT_FALSE(context.reusedAnalysis());
     ModelState reference = second;
     ASSERT_TRUE(Analyse(reference, SolverKind::Iccg).reliable());
     EXPECT_LE(LargestDifference(second.nodeDisp, reference.nodeDisp),

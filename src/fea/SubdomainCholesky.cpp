@@ -1,0 +1,905 @@
+#include "fea/SubdomainCholesky.h"
+
+#include <cblas.h>
+#include <cholmod.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+#include "fea/GridOrdering.h"
+#include "fea/SolverThreads.h"
+
+// LAPACK's Cholesky factorisation of a dense matrix (the length is that of `uplo`, which
+// Fortran passes hidden).
+extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info,
+                        std::size_t uploLength);
+
+namespace vost {
+
+namespace {
+
+// Where a value of K lies in the system arrays: slot s of the upper lists, or, from
+// kDiagonal on, the diagonal of equation s - kDiagonal.
+using Source = std::uint32_t;
+
+// The upper triangle of a symmetric matrix by columns, each entry naming its value in K.
+struct Pattern {
+    std::vector<int> start;  // columns + 1
+    std::vector<int> rows;
+    std::vector<Source> source;
+};
+
+// An entry of a matrix under construction: row, column, where its value lies.
+struct Entry {
+    int row, column;
+    Source source;
+};
+
+// Columns by counting, then rows ascending within each column.
+Pattern PatternOf(std::vector<Entry>& entries, int columns) {
+    Pattern p;
+    p.start.assign(static_cast<std::size_t>(columns) + 1, 0);
+    for (const Entry& e : entries) {
+        ++p.start[static_cast<std::size_t>(e.column) + 1];
+    }
+    for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
+        p.start[c + 1] += p.start[c];
+    }
+    std::vector<int> next(p.start.begin(), p.start.end() - 1);
+    std::vector<Entry> sorted(entries.size());
+    for (const Entry& e : entries) {
+        sorted[static_cast<std::size_t>(next[static_cast<std::size_t>(e.column)]++)] = e;
+    }
+    entries.clear();
+    entries.shrink_to_fit();
+    p.rows.resize(sorted.size());
+    p.source.resize(sorted.size());
+    for (std::size_t c = 0; c < static_cast<std::size_t>(columns); ++c) {
+        const auto first = sorted.begin() + p.start[c];
+        const auto last = sorted.begin() + p.start[c + 1];
+        std::sort(first, last, [](const Entry& a, const Entry& b) { return a.row < b.row; });
+    }
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        p.rows[k] = sorted[k].row;
+        p.source[k] = sorted[k].source;
+    }
+    return p;
+}
+
+double ValueAt(const SolverArrays& sys, Source source, Source diagonal) {
+    return source >= diagonal ? sys.diagVal[source - diagonal] : sys.upperVal[source];
+}
+
+// A symmetric matrix in CHOLMOD's upper storage (stype 1) with the given pattern.
+cholmod_sparse* AllocateUpper(const Pattern& p, cholmod_common& common) {
+    const auto columns = p.start.size() - 1;
+    cholmod_sparse* a =
+        cholmod_allocate_sparse(columns, columns, p.rows.size(), 1, 1, 1, CHOLMOD_REAL, &common);
+    if (a != nullptr) {
+        std::copy(p.start.begin(), p.start.end(), static_cast<int*>(a->p));
+        std::copy(p.rows.begin(), p.rows.end(), static_cast<int*>(a->i));
+    }
+    return a;
+}
+
+// CHOLMOD set up for a supernodal factor of a matrix in the order it is given: the parts'
+// borders must stay last, and the separators come in the grid's dissection order.
+void StartLibrary(cholmod_common& common) {
+    cholmod_start(&common);
+    common.print = 0;  // failures are reported through the result, never printed
+    common.supernodal = CHOLMOD_SUPERNODAL;
+    common.nmethods = 1;
+    common.method[0].ordering = CHOLMOD_NATURAL;
+    common.postorder = 0;
+    // Supernodes merged more freely than by default: a part's supernodes are small, and
+    // fewer, larger dense updates run faster than many small ones, even with some zeros.
+    common.nrelax[0] = 32;
+    common.nrelax[1] = 128;
+    common.nrelax[2] = 256;
+    common.zrelax[0] = 0.9;
+    common.zrelax[1] = 0.3;
+    common.zrelax[2] = 0.15;
+    if (const char* r = std::getenv("VOST_DD_RELAX")) {
+        std::sscanf(r, "%zu,%zu,%zu,%lf,%lf,%lf", &common.nrelax[0], &common.nrelax[1], &common.nrelax[2], &common.zrelax[0], &common.zrelax[1], &common.zrelax[2]);
+    }
+}
+
+// The factorisation and its matrix, kept while the pattern holds.
+struct Factor {
+    cholmod_common common{};
+    cholmod_sparse* matrix = nullptr;
+    cholmod_factor* factor = nullptr;
+
+    Factor() { StartLibrary(common); }
+    ~Factor() {
+        cholmod_free_factor(&factor, &common);
+        cholmod_free_sparse(&matrix, &common);
+        cholmod_finish(&common);
+    }
+    Factor(const Factor&) = delete;
+    Factor& operator=(const Factor&) = delete;
+
+    // False when out of memory.
+    bool Analyse(const Pattern& p) {
+        matrix = AllocateUpper(p, common);
+        if (matrix == nullptr) {
+            return false;
+        }
+        factor = cholmod_analyze(matrix, &common);
+        return factor != nullptr;
+    }
+
+    SparseCholesky::Result Factorise() {
+        cholmod_factorize(matrix, factor, &common);
+        if (common.status == CHOLMOD_NOT_POSDEF) {
+            return SparseCholesky::Result::NotPositiveDefinite;
+        }
+        if (common.status < CHOLMOD_OK) {
+            return SparseCholesky::Result::OutOfMemory;
+        }
+        return SparseCholesky::Result::Solved;
+    }
+
+    double* values() const { return static_cast<double*>(matrix->x); }
+
+    // Solves L y = b or L^T y = b (system CHOLMOD_L or CHOLMOD_Lt) in place; false when out of
+    // memory.
+    bool SolveTriangular(int system, std::vector<double>& b) {
+        if (b.empty()) {
+            return true;
+        }
+        cholmod_dense in{};
+        in.nrow = b.size();
+        in.ncol = 1;
+        in.nzmax = b.size();
+        in.d = b.size();
+        in.x = b.data();
+        in.xtype = CHOLMOD_REAL;
+        in.dtype = CHOLMOD_DOUBLE;
+        cholmod_dense* out = cholmod_solve(system, factor, &in, &common);
+        if (out == nullptr) {
+            return false;
+        }
+        const double* x = static_cast<const double*>(out->x);
+        std::copy(x, x + b.size(), b.begin());
+        cholmod_free_dense(&out, &common);
+        return true;
+    }
+
+    // The columns from `first` on of the factor L, as a dense lower triangle (column-major).
+    std::vector<double> TrailingBlock(int first) const {
+        const auto order = static_cast<int>(factor->n);
+        const int size = order - first;
+        std::vector<double> block(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                  0.0);
+        const int* super = static_cast<const int*>(factor->super);
+        const int* pi = static_cast<const int*>(factor->pi);
+        const int* px = static_cast<const int*>(factor->px);
+        const int* s = static_cast<const int*>(factor->s);
+        const double* x = static_cast<const double*>(factor->x);
+        for (std::size_t sn = 0; sn < factor->nsuper; ++sn) {
+            const int k1 = super[sn];
+            const int k2 = super[sn + 1];
+            if (k2 <= first) {
+                continue;
+            }
+            const int rows = pi[sn + 1] - pi[sn];
+            for (int column = std::max(k1, first); column < k2; ++column) {
+                const double* values =
+                    x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
+                double* target = block.data() + static_cast<std::ptrdiff_t>(column - first) * size;
+                for (int r = column - k1; r < rows; ++r) {
+                    target[s[pi[sn] + r] - first] = values[r];
+                }
+            }
+        }
+        return block;
+    }
+
+    // out += B in, or B^T in, for B the columns from `first` on of L (in and out indexed
+    // from `first`).
+    void MultiplyTrailing(int first, bool transposed, const double* in, double* out) const {
+        const int* super = static_cast<const int*>(factor->super);
+        const int* pi = static_cast<const int*>(factor->pi);
+        const int* px = static_cast<const int*>(factor->px);
+        const int* s = static_cast<const int*>(factor->s);
+        const double* x = static_cast<const double*>(factor->x);
+        for (std::size_t sn = 0; sn < factor->nsuper; ++sn) {
+            const int k1 = super[sn];
+            const int k2 = super[sn + 1];
+            if (k2 <= first) {
+                continue;
+            }
+            const int rows = pi[sn + 1] - pi[sn];
+            for (int column = std::max(k1, first); column < k2; ++column) {
+                const double* values =
+                    x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
+                const int c = column - first;
+                double sum = 0.0;
+                for (int r = column - k1; r < rows; ++r) {
+                    const int row = s[pi[sn] + r] - first;
+                    if (transposed) {
+                        sum += values[r] * in[row];
+                    } else {
+                        out[row] += values[r] * in[c];
+                    }
+                }
+                if (transposed) {
+                    out[c] += sum;
+                }
+            }
+        }
+    }
+
+    double entries() const { return factor != nullptr ? common.lnz : 0.0; }
+    double flops() const { return factor != nullptr ? common.fl : 0.0; }
+};
+
+// One part of the grid: its interior equations and the separator equations on its border.
+struct Subdomain {
+    std::vector<int> equations;  // 0-based, in elimination order
+    std::vector<int> border;     // separator places, ascending
+    Pattern pattern;             // the bordered matrix, the interior first
+    Factor factor;
+    // What the part leaves on its border, -K_bi K_ii^-1 K_ib: lower triangle, by columns.
+    std::vector<double> contribution;
+    std::vector<double> forward;     // L^-1 [F_i; 0] of the last solve
+    std::vector<double> borderLoad;  // K_bi K_ii^-1 F_i, negated
+
+    int interior() const { return static_cast<int>(equations.size()); }
+    int borderSize() const { return static_cast<int>(border.size()); }
+};
+
+// A line of separator equations: a dense front of the elimination above the parts. It takes
+// what its parts and lines below leave, eliminates its own equations and leaves the rest to
+// the line above.
+struct Front {
+    std::vector<int> pivots;  // separator places of its own equations, ascending
+    std::vector<int> border;  // separator places of later lines it couples to, ascending
+    std::vector<int> childParts, childLines;
+    // The values of K this front takes: place row + column * size(), and where they lie.
+    std::vector<std::size_t> at;
+    std::vector<Source> source;
+    std::vector<double> factor;        // [L11; L21], size() x pivots, by columns
+    std::vector<double> contribution;  // border x border, lower triangle, by columns
+
+    int pivotCount() const { return static_cast<int>(pivots.size()); }
+    int size() const { return static_cast<int>(pivots.size() + border.size()); }
+    // The place of separator place s among pivots and border, -1 outside them.
+    int Local(int s) const {
+        const auto p = std::lower_bound(pivots.begin(), pivots.end(), s);
+        if (p != pivots.end() && *p == s) {
+            return static_cast<int>(p - pivots.begin());
+        }
+        const auto b = std::lower_bound(border.begin(), border.end(), s);
+        if (b != border.end() && *b == s) {
+            return pivotCount() + static_cast<int>(b - border.begin());
+        }
+        return -1;
+    }
+};
+
+// Runs work(0..count - 1), the first failure kept.
+template <class Work>
+SparseCholesky::Result EachOf(int count, Work work) {
+    std::vector<SparseCholesky::Result> results(static_cast<std::size_t>(count),
+                                                SparseCholesky::Result::Solved);
+    ForEachOnCores(count, [&](int p) { results[static_cast<std::size_t>(p)] = work(p); });
+    for (const auto r : results) {
+        if (r != SparseCholesky::Result::Solved) {
+            return r;
+        }
+    }
+    return SparseCholesky::Result::Solved;
+}
+
+// Adds a lower triangle over the places `from` (ascending) to the front's lower triangle:
+// the extend-add of multifrontal elimination.
+void ExtendAdd(const std::vector<double>& block, const std::vector<int>& from, const Front& to,
+               std::vector<double>& front) {
+    const auto g = from.size();
+    const auto f = static_cast<std::size_t>(to.size());
+    std::vector<std::size_t> local(g);
+    for (std::size_t k = 0; k < g; ++k) {
+        const int at = to.Local(from[k]);
+        if (at < 0) {
+            throw std::logic_error("a border is not within the front above it");
+        }
+        local[k] = static_cast<std::size_t>(at);
+    }
+    for (std::size_t c = 0; c < g; ++c) {
+        const double* column = block.data() + c * g;
+        double* target = front.data() + local[c] * f;
+        for (std::size_t r = c; r < g; ++r) {
+            target[local[r]] += column[r];
+        }
+    }
+}
+
+}  // namespace
+
+struct SubdomainCholesky::Plan {
+    int n = 0;
+    Source diagonal = 0;
+    // What the plan was made for.
+    std::vector<Integer> keptCount;
+    std::vector<Index> keptColumns, keptOrder;
+    EquationParts keptParts;
+
+    std::vector<std::unique_ptr<Subdomain>> parts;
+    std::vector<Front> fronts;    // by line: a line's lines below come before it
+    std::vector<int> place;       // by equation: its place in its part, or among separators
+    std::vector<int> separators;  // the separator equations by place (0-based), in order
+    std::vector<std::vector<int>> waves;  // fronts that may be factorised side by side
+
+    bool Fits(const SolverArrays& sys, const std::vector<Index>& order,
+              const EquationParts& tree) const {
+        const auto slots = (static_cast<std::size_t>(sys.n) + 1) * kRowCapacity;
+        return n == sys.n && keptOrder == order && keptParts == tree &&
+               std::equal(keptCount.begin(), keptCount.end(), sys.upperCount.begin(),
+                          sys.upperCount.begin() + sys.n + 1) &&
+               std::equal(keptColumns.begin(), keptColumns.end(), sys.upperCol.begin(),
+                          sys.upperCol.begin() + static_cast<std::ptrdiff_t>(slots));
+    }
+
+    void Keep(const SolverArrays& sys, const std::vector<Index>& order,
+              const EquationParts& tree) {
+        const auto slots = (static_cast<std::size_t>(sys.n) + 1) * kRowCapacity;
+        keptCount.assign(sys.upperCount.begin(), sys.upperCount.begin() + sys.n + 1);
+        keptColumns.assign(sys.upperCol.begin(),
+                           sys.upperCol.begin() + static_cast<std::ptrdiff_t>(slots));
+        keptOrder = order;
+        keptParts = tree;
+    }
+
+    // The equations of every part and every line, in elimination order.
+    void Distribute(const std::vector<Index>& order, const EquationParts& tree) {
+        parts.clear();
+        for (std::size_t p = 0; p < tree.partParent.size(); ++p) {
+            parts.push_back(std::make_unique<Subdomain>());
+        }
+        fronts.assign(tree.lineParent.size(), Front{});
+        place.assign(static_cast<std::size_t>(n), 0);
+        separators.clear();
+        for (const Index k : order) {
+            const auto e = static_cast<std::size_t>(k - 1);
+            const int p = tree.part[e];
+            if (p == kSeparator) {
+                const int line = tree.line[e];
+                if (line < 0 || static_cast<std::size_t>(line) >= fronts.size()) {
+                    throw std::logic_error("an equation is in no part and on no line");
+                }
+                place[e] = static_cast<int>(separators.size());
+                fronts[static_cast<std::size_t>(line)].pivots.push_back(place[e]);
+                separators.push_back(static_cast<int>(e));
+            } else {
+                auto& equations = parts[static_cast<std::size_t>(p)]->equations;
+                place[e] = static_cast<int>(equations.size());
+                equations.push_back(static_cast<int>(e));
+            }
+        }
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const int parent = tree.partParent[p];
+            if (parent != kSeparator) {
+                fronts[static_cast<std::size_t>(parent)].childParts.push_back(static_cast<int>(p));
+            }
+        }
+        for (std::size_t l = 0; l < fronts.size(); ++l) {
+            const int parent = tree.lineParent[l];
+            if (parent != kSeparator) {
+                if (static_cast<std::size_t>(parent) <= l) {
+                    throw std::logic_error("a line comes before a line below it");
+                }
+                fronts[static_cast<std::size_t>(parent)].childLines.push_back(static_cast<int>(l));
+            }
+        }
+    }
+
+    // Calls f(i, j, source) for every value of K: the diagonal (i == j) and the upper lists.
+    template <class F>
+    void EachEntry(const SolverArrays& sys, F f) const {
+        for (int i = 1; i <= n; ++i) {
+            f(i - 1, i - 1, diagonal + static_cast<Source>(i));
+            const int entries = sys.upperCount[static_cast<std::size_t>(i)];
+            for (int s = 1; s <= entries; ++s) {
+                f(i - 1, sys.upperCol[Slot(s, i)] - 1, static_cast<Source>(Slot(s, i)));
+            }
+        }
+    }
+
+    // The border of every part and every line; a line's border holds what its parts and
+    // lines below leave beyond its own equations, and the later separators K couples it to.
+    void FindBorders(const SolverArrays& sys, const EquationParts& tree) {
+        EachEntry(sys, [&](int i, int j, Source) {
+            const auto a = static_cast<std::size_t>(i);
+            const auto b = static_cast<std::size_t>(j);
+            const int pi = tree.part[a];
+            const int pj = tree.part[b];
+            if (pi != kSeparator && pj != kSeparator) {
+                if (pi != pj) {
+                    throw std::logic_error("an entry of the matrix joins two parts");
+                }
+                return;
+            }
+            if (pi != kSeparator || pj != kSeparator) {
+                const int inner = pi != kSeparator ? pi : pj;
+                const auto outer = pi != kSeparator ? b : a;
+                parts[static_cast<std::size_t>(inner)]->border.push_back(place[outer]);
+                return;
+            }
+            if (tree.line[a] != tree.line[b]) {
+                const auto first = place[a] < place[b] ? a : b;
+                const auto second = place[a] < place[b] ? b : a;
+                fronts[static_cast<std::size_t>(tree.line[first])].border.push_back(place[second]);
+            }
+        });
+        for (const auto& p : parts) {
+            std::sort(p->border.begin(), p->border.end());
+            p->border.erase(std::unique(p->border.begin(), p->border.end()), p->border.end());
+        }
+        for (std::size_t l = 0; l < fronts.size(); ++l) {
+            Front& front = fronts[l];
+            for (const int c : front.childParts) {
+                const auto& below = parts[static_cast<std::size_t>(c)]->border;
+                front.border.insert(front.border.end(), below.begin(), below.end());
+            }
+            for (const int c : front.childLines) {
+                const auto& below = fronts[static_cast<std::size_t>(c)].border;
+                front.border.insert(front.border.end(), below.begin(), below.end());
+            }
+            std::sort(front.border.begin(), front.border.end());
+            front.border.erase(std::unique(front.border.begin(), front.border.end()),
+                               front.border.end());
+            const auto own = [&](int s) {
+                return tree.line[static_cast<std::size_t>(separators[static_cast<std::size_t>(s)])] ==
+                       static_cast<int>(l);
+            };
+            front.border.erase(std::remove_if(front.border.begin(), front.border.end(), own),
+                               front.border.end());
+            if (!front.border.empty() && !front.pivots.empty() &&
+                front.border.front() < front.pivots.back()) {
+                throw std::logic_error("a line's border comes before its own equations");
+            }
+            if (tree.lineParent[l] == kSeparator && !front.border.empty()) {
+                throw std::logic_error("the last line leaves a border");
+            }
+        }
+    }
+
+    // The values of K each front takes: those whose first equation is on its line.
+    void PlaceFrontEntries(const SolverArrays& sys, const EquationParts& tree) {
+        EachEntry(sys, [&](int i, int j, Source source) {
+            const auto a = static_cast<std::size_t>(i);
+            const auto b = static_cast<std::size_t>(j);
+            if (tree.part[a] != kSeparator || tree.part[b] != kSeparator) {
+                return;
+            }
+            const int first = std::min(place[a], place[b]);
+            const int second = std::max(place[a], place[b]);
+            Front& front =
+                fronts[static_cast<std::size_t>(tree.line[static_cast<std::size_t>(
+                    separators[static_cast<std::size_t>(first)])])];
+            const auto column = static_cast<std::size_t>(front.Local(first));
+            const auto row = static_cast<std::size_t>(front.Local(second));
+            front.at.push_back(row + column * static_cast<std::size_t>(front.size()));
+            front.source.push_back(source);
+        });
+    }
+
+    // Fronts grouped so that every front's lines below are in earlier groups.
+    void GroupWaves() {
+        std::vector<int> wave(fronts.size(), 0);
+        int last = -1;
+        for (std::size_t l = 0; l < fronts.size(); ++l) {
+            for (const int c : fronts[l].childLines) {
+                wave[l] = std::max(wave[l], wave[static_cast<std::size_t>(c)] + 1);
+            }
+            last = std::max(last, wave[l]);
+        }
+        waves.assign(static_cast<std::size_t>(last + 1), {});
+        for (std::size_t l = 0; l < fronts.size(); ++l) {
+            waves[static_cast<std::size_t>(wave[l])].push_back(static_cast<int>(l));
+        }
+    }
+
+    // The bordered matrix of part p: its interior equations 0..m - 1, its border from m on.
+    // `mark` (one per separator place, -1 outside the border) is left as it was found.
+    void PatternOfPart(const SolverArrays& sys, const EquationParts& tree, int p,
+                       std::vector<int>& mark) const {
+        Subdomain& pt = *parts[static_cast<std::size_t>(p)];
+        const int m = pt.interior();
+        for (std::size_t b = 0; b < pt.border.size(); ++b) {
+            mark[static_cast<std::size_t>(pt.border[b])] = m + static_cast<int>(b);
+        }
+        // The local index of equation k (1-based) in this matrix, -1 outside it.
+        const auto local = [&](Index k) {
+            const auto e = static_cast<std::size_t>(k - 1);
+            if (tree.part[e] == p) {
+                return place[e];
+            }
+            return tree.part[e] == kSeparator ? mark[static_cast<std::size_t>(place[e])] : -1;
+        };
+        std::vector<Entry> entries;
+        // Every value of K lies in the row of its lower-numbered equation, so the rows of the
+        // interior and of the border together hold every value of this matrix once.
+        const auto add = [&](int row, Index i) {
+            entries.push_back({row, row, diagonal + static_cast<Source>(i)});
+            const int count = sys.upperCount[static_cast<std::size_t>(i)];
+            for (int s = 1; s <= count; ++s) {
+                const int column = local(sys.upperCol[Slot(s, static_cast<int>(i))]);
+                if (column >= 0) {
+                    entries.push_back({std::min(row, column), std::max(row, column),
+                                       static_cast<Source>(Slot(s, static_cast<int>(i)))});
+                }
+            }
+        };
+        for (int r = 0; r < m; ++r) {
+            add(r, pt.equations[static_cast<std::size_t>(r)] + 1);
+        }
+        for (std::size_t b = 0; b < pt.border.size(); ++b) {
+            const int e = separators[static_cast<std::size_t>(pt.border[b])];
+            add(m + static_cast<int>(b), e + 1);
+        }
+        pt.pattern = PatternOf(entries, m + pt.borderSize());
+        for (const int s : pt.border) {
+            mark[static_cast<std::size_t>(s)] = -1;
+        }
+    }
+
+    // The plan for this pattern, and the parts' symbolic factorisations; false when out of
+    // memory.
+    bool Make(const SolverArrays& sys, const std::vector<Index>& order,
+              const EquationParts& tree) {
+        n = sys.n;
+        const auto slots = (static_cast<std::size_t>(n) + 1) * kRowCapacity;
+        if (slots + static_cast<std::size_t>(n) + 1 > std::numeric_limits<Source>::max()) {
+            return false;
+        }
+        diagonal = static_cast<Source>(slots);
+        Distribute(order, tree);
+        FindBorders(sys, tree);
+        PlaceFrontEntries(sys, tree);
+        GroupWaves();
+        const auto analysed = EachOf(static_cast<int>(parts.size()), [&](int p) {
+            std::vector<int> mark(separators.size(), -1);
+            PatternOfPart(sys, tree, p, mark);
+            Subdomain& pt = *parts[static_cast<std::size_t>(p)];
+            if (pt.interior() == 0) {
+                return SparseCholesky::Result::Solved;
+            }
+            return pt.factor.Analyse(pt.pattern) ? SparseCholesky::Result::Solved
+                                                 : SparseCholesky::Result::OutOfMemory;
+        });
+        if (analysed != SparseCholesky::Result::Solved) {
+            return false;
+        }
+        Keep(sys, order, tree);
+        return true;
+    }
+
+    // Factorises part p and forms what it leaves on its border.
+    SparseCholesky::Result FactorisePart(const SolverArrays& sys, int p) {
+        Subdomain& pt = *parts[static_cast<std::size_t>(p)];
+        if (pt.interior() == 0) {
+            return SparseCholesky::Result::Solved;
+        }
+        double* x = pt.factor.values();
+        for (std::size_t k = 0; k < pt.pattern.source.size(); ++k) {
+            x[k] = ValueAt(sys, pt.pattern.source[k], diagonal);
+        }
+        const auto result = pt.factor.Factorise();
+        if (result != SparseCholesky::Result::Solved || pt.border.empty()) {
+            return result;
+        }
+        // The factor's last block G holds G G^T = K_bb - K_bi K_ii^-1 K_ib, so the part
+        // leaves G G^T - K_bb.
+        const int m = pt.interior();
+        const int g = pt.borderSize();
+        const std::vector<double> last = pt.factor.TrailingBlock(m);
+        const auto size = static_cast<std::size_t>(g);
+        pt.contribution.assign(size * size, 0.0);
+        for (int c = 0; c < g; ++c) {
+            const auto column = static_cast<std::size_t>(m + c);
+            for (int k = pt.pattern.start[column]; k < pt.pattern.start[column + 1]; ++k) {
+                const int r = pt.pattern.rows[static_cast<std::size_t>(k)] - m;
+                if (r >= 0) {  // not an entry of K_ib
+                    pt.contribution[static_cast<std::size_t>(c) +
+                                    static_cast<std::size_t>(r) * size] = x[k];
+                }
+            }
+        }
+        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, g, g, 1.0, last.data(), g, -1.0,
+                    pt.contribution.data(), g);
+        return result;
+    }
+
+    // Assembles front l from K and from what its parts and lines below leave, eliminates
+    // its own equations (dense Cholesky) and keeps what it leaves to the line above.
+    SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l) {
+        Front& front = fronts[static_cast<std::size_t>(l)];
+        const int f = front.size();
+        const int k = front.pivotCount();
+        const auto size = static_cast<std::size_t>(f);
+        std::vector<double> a(size * size, 0.0);
+        for (std::size_t e = 0; e < front.at.size(); ++e) {
+            a[front.at[e]] += ValueAt(sys, front.source[e], diagonal);
+        }
+        for (const int c : front.childParts) {
+            Subdomain& below = *parts[static_cast<std::size_t>(c)];
+            ExtendAdd(below.contribution, below.border, front, a);
+            below.contribution = {};
+        }
+        for (const int c : front.childLines) {
+            Front& below = fronts[static_cast<std::size_t>(c)];
+            ExtendAdd(below.contribution, below.border, front, a);
+            below.contribution = {};
+        }
+        const int b = f - k;
+        if (k > 0) {
+            int info = 0;
+            dpotrf_("L", &k, a.data(), &f, &info, 1);
+            if (info != 0) {
+                return info > 0 ? SparseCholesky::Result::NotPositiveDefinite
+                                : SparseCholesky::Result::OutOfMemory;
+            }
+        }
+        if (k > 0 && b > 0) {
+            double* below = a.data() + k;
+            cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, b, k,
+                        1.0, a.data(), f, below, f);
+            cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, b, k, -1.0, below, f, 1.0,
+                        a.data() + static_cast<std::size_t>(k) * size + static_cast<std::size_t>(k),
+                        f);
+        }
+        const auto rest = static_cast<std::size_t>(b);
+        front.contribution.assign(rest * rest, 0.0);
+        for (std::size_t c = 0; c < rest; ++c) {
+            const double* column = a.data() + (static_cast<std::size_t>(k) + c) * size +
+                                   static_cast<std::size_t>(k);
+            std::copy(column + c, column + rest, front.contribution.data() + c * rest + c);
+        }
+        a.resize(size * static_cast<std::size_t>(k));
+        a.shrink_to_fit();
+        front.factor = std::move(a);
+        return SparseCholesky::Result::Solved;
+    }
+
+    // The fronts, wave by wave: a wide wave a front a core with the BLAS on one thread, a
+    // narrow one front after front with the BLAS on every core.
+    SparseCholesky::Result FactoriseFronts(const SolverArrays& sys) {
+        for (const auto& wave : waves) {
+            const auto count = static_cast<int>(wave.size());
+            const auto w0 = std::chrono::steady_clock::now();
+            struct Lap { std::chrono::steady_clock::time_point t; int count; int size; ~Lap() { if (std::getenv("VOST_DD_TIMES")) std::fprintf(stderr, "  wave %d fronts, size %d: %.3f\n", count, size, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count()); } } lapw{w0, count, 0};
+            for (int l : wave) lapw.size = std::max(lapw.size, fronts[static_cast<std::size_t>(l)].size());
+            SparseCholesky::Result result = SparseCholesky::Result::Solved;
+            if (count >= 2) {
+                const BlasTeam team(std::max(1, AvailableCores() / count));
+                result = EachOf(count, [&](int w) {
+                    return FactoriseFront(sys, wave[static_cast<std::size_t>(w)]);
+                });
+            } else {
+                const BlasTeam team(AvailableCores());
+                for (const int l : wave) {
+                    result = FactoriseFront(sys, l);
+                    if (result != SparseCholesky::Result::Solved) {
+                        break;
+                    }
+                }
+            }
+            if (result != SparseCholesky::Result::Solved) {
+                return result;
+            }
+        }
+        return SparseCholesky::Result::Solved;
+    }
+
+    // S x = g for the separators, S being what the fronts factorised: forward through the
+    // fronts in order, then back.
+    void SolveSeparators(std::vector<double>& g) const {
+        for (const Front& front : fronts) {
+            const int k = front.pivotCount();
+            const int b = front.size() - k;
+            if (k == 0) {
+                continue;
+            }
+            std::vector<double> y(static_cast<std::size_t>(k));
+            for (int r = 0; r < k; ++r) {
+                y[static_cast<std::size_t>(r)] = g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])];
+            }
+            cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, k,
+                        front.factor.data(), front.size(), y.data(), 1);
+            if (b > 0) {
+                std::vector<double> update(static_cast<std::size_t>(b), 0.0);
+                cblas_dgemv(CblasColMajor, CblasNoTrans, b, k, 1.0, front.factor.data() + k,
+                            front.size(), y.data(), 1, 0.0, update.data(), 1);
+                for (int r = 0; r < b; ++r) {
+                    g[static_cast<std::size_t>(front.border[static_cast<std::size_t>(r)])] -=
+                        update[static_cast<std::size_t>(r)];
+                }
+            }
+            for (int r = 0; r < k; ++r) {
+                g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])] = y[static_cast<std::size_t>(r)];
+            }
+        }
+        for (auto front = fronts.rbegin(); front != fronts.rend(); ++front) {
+            const int k = front->pivotCount();
+            const int b = front->size() - k;
+            if (k == 0) {
+                continue;
+            }
+            std::vector<double> y(static_cast<std::size_t>(k));
+            for (int r = 0; r < k; ++r) {
+                y[static_cast<std::size_t>(r)] = g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])];
+            }
+            if (b > 0) {
+                std::vector<double> later(static_cast<std::size_t>(b));
+                for (int r = 0; r < b; ++r) {
+                    later[static_cast<std::size_t>(r)] =
+                        g[static_cast<std::size_t>(front->border[static_cast<std::size_t>(r)])];
+                }
+                cblas_dgemv(CblasColMajor, CblasTrans, b, k, -1.0, front->factor.data() + k,
+                            front->size(), later.data(), 1, 1.0, y.data(), 1);
+            }
+            cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, k,
+                        front->factor.data(), front->size(), y.data(), 1);
+            for (int r = 0; r < k; ++r) {
+                g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])] = y[static_cast<std::size_t>(r)];
+            }
+        }
+    }
+
+    // The interior load of a part, in its order.
+    static std::vector<double> InteriorLoad(const SolverArrays& sys, const Subdomain& pt) {
+        std::vector<double> b(static_cast<std::size_t>(pt.interior()));
+        for (std::size_t r = 0; r < b.size(); ++r) {
+            b[r] = sys.loadVector[static_cast<std::size_t>(pt.equations[r]) + 1];
+        }
+        return b;
+    }
+
+    // With L = [L_ii 0; L_bi L_bb] the part's factor, L [y; w] = [F_i; 0] gives
+    // K_bi K_ii^-1 F_i = L_bi y = -L_bb w; and once the border holds x_b,
+    // L^T [x_i; x_b] = [y; L_bb^T x_b] gives x_i = K_ii^-1 (F_i - K_ib x_b). One sweep each way.
+    SparseCholesky::Result Substitute(SolverArrays& sys) {
+        const auto count = static_cast<int>(parts.size());
+        const auto forward = EachOf(count, [&](int p) {
+            Subdomain& pt = *parts[static_cast<std::size_t>(p)];
+            if (pt.interior() == 0) {
+                return SparseCholesky::Result::Solved;
+            }
+            pt.forward = InteriorLoad(sys, pt);
+            pt.forward.resize(static_cast<std::size_t>(pt.interior() + pt.borderSize()), 0.0);
+            if (!pt.factor.SolveTriangular(CHOLMOD_L, pt.forward)) {
+                return SparseCholesky::Result::OutOfMemory;
+            }
+            pt.borderLoad.assign(pt.border.size(), 0.0);
+            if (!pt.border.empty()) {
+                pt.factor.MultiplyTrailing(pt.interior(), false,
+                                           pt.forward.data() + pt.interior(), pt.borderLoad.data());
+            }
+            return SparseCholesky::Result::Solved;
+        });
+        if (forward != SparseCholesky::Result::Solved) {
+            return forward;
+        }
+        // The separators: S x_s = F_s - sum K_si K_ii^-1 F_i.
+        std::vector<double> onSeparators(separators.size());
+        for (std::size_t s = 0; s < separators.size(); ++s) {
+            onSeparators[s] = sys.loadVector[static_cast<std::size_t>(separators[s]) + 1];
+        }
+        for (const auto& pt : parts) {
+            for (std::size_t b = 0; b < pt->borderLoad.size(); ++b) {
+                onSeparators[static_cast<std::size_t>(pt->border[b])] += pt->borderLoad[b];
+            }
+        }
+        SolveSeparators(onSeparators);
+        for (std::size_t s = 0; s < separators.size(); ++s) {
+            sys.dispVector[static_cast<std::size_t>(separators[s]) + 1] = onSeparators[s];
+        }
+        return EachOf(count, [&](int p) {
+            Subdomain& pt = *parts[static_cast<std::size_t>(p)];
+            if (pt.interior() == 0) {
+                return SparseCholesky::Result::Solved;
+            }
+            std::vector<double>& b = pt.forward;
+            std::fill(b.begin() + pt.interior(), b.end(), 0.0);
+            std::vector<double> held(pt.border.size());
+            for (std::size_t k = 0; k < held.size(); ++k) {
+                held[k] = onSeparators[static_cast<std::size_t>(pt.border[k])];
+            }
+            if (!held.empty()) {
+                pt.factor.MultiplyTrailing(pt.interior(), true, held.data(),
+                                           b.data() + pt.interior());
+            }
+            if (!pt.factor.SolveTriangular(CHOLMOD_Lt, b)) {
+                return SparseCholesky::Result::OutOfMemory;
+            }
+            for (int r = 0; r < pt.interior(); ++r) {
+                sys.dispVector[static_cast<std::size_t>(pt.equations[static_cast<std::size_t>(r)]) + 1] =
+                    b[static_cast<std::size_t>(r)];
+            }
+            b = {};
+            return SparseCholesky::Result::Solved;
+        });
+    }
+
+    double entries() const {
+        double sum = 0.0;
+        for (const auto& p : parts) {
+            sum += p->factor.entries();
+        }
+        for (const Front& front : fronts) {
+            sum += static_cast<double>(front.factor.size());
+        }
+        return sum;
+    }
+
+    double flops() const {
+        double sum = 0.0;
+        for (const auto& p : parts) {
+            sum += p->factor.flops();
+        }
+        for (const Front& front : fronts) {
+            const double k = front.pivotCount();
+            const double b = front.size() - front.pivotCount();
+            sum += k * k * k / 3.0 + b * k * k + b * b * k;
+        }
+        return sum;
+    }
+};
+
+SubdomainCholesky::SubdomainCholesky() = default;
+SubdomainCholesky::~SubdomainCholesky() = default;
+
+double SubdomainCholesky::factorEntries() const { return plan_ ? plan_->entries() : 0.0; }
+
+double SubdomainCholesky::factorFlops() const { return plan_ ? plan_->flops() : 0.0; }
+
+SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
+                                                   const std::vector<Index>& order,
+                                                   const EquationParts& tree) {
+    SettleSolverThreads();
+    auto t0 = std::chrono::steady_clock::now();
+    const auto lap = [&](const char* what) {
+        const auto t1 = std::chrono::steady_clock::now();
+        if (std::getenv("VOST_DD_TIMES")) { long pages = 0, rss = 0; if (FILE* f = std::fopen("/proc/self/statm", "r")) { if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0; std::fclose(f); } std::fprintf(stderr, "%s %.3f rss %.0f MB\n", what, std::chrono::duration<double>(t1 - t0).count(), static_cast<double>(rss) * 4096.0 / 1048576.0); }
+        t0 = t1;
+    };
+    reused_ = plan_ != nullptr && plan_->Fits(sys, order, tree);
+    if (!reused_) {
+        plan_.reset();
+        auto plan = std::make_unique<Plan>();
+        if (!plan->Make(sys, order, tree)) {
+            return Result::OutOfMemory;
+        }
+        plan_ = std::move(plan);
+    }
+    Plan& plan = *plan_;
+    lap("plan");
+    auto result = EachOf(static_cast<int>(plan.parts.size()),
+                         [&](int p) { return plan.FactorisePart(sys, p); });
+    lap("parts");
+    if (std::getenv("VOST_DD_TIMES")) { double xs = 0, cs = 0, ps = 0; for (auto& p : plan.parts) { if (p->factor.factor) xs += static_cast<double>(p->factor.factor->xsize); cs += static_cast<double>(p->contribution.size()); ps += static_cast<double>(p->pattern.rows.size()); } std::fprintf(stderr, "parts x %.0f MB contributions %.0f MB pattern entries %.0f M\n", xs * 8 / 1048576, cs * 8 / 1048576, ps / 1e6); }
+    if (result == Result::Solved) {
+        result = plan.FactoriseFronts(sys);
+        lap("fronts");
+        if (std::getenv("VOST_DD_TIMES")) { double fs = 0; for (auto& f : plan.fronts) fs += static_cast<double>(f.factor.size()); std::fprintf(stderr, "fronts %.0f MB\n", fs * 8 / 1048576); }
+    }
+    if (result == Result::Solved) {
+        result = plan.Substitute(sys);
+        lap("substitute");
+    }
+    if (result == Result::OutOfMemory) {
+        plan_.reset();
+    }
+    return result;
+}
+
+}  // namespace vost
