@@ -196,7 +196,7 @@ SolverOutcome SolveDirect(ModelState& m, SolverArrays& sys, const UnheldCells& l
         throw std::logic_error("node numbering does not fit the grid");
     }
     const auto replaced = HoldLooseNodes(m, loose, sys);
-    const int levels = SubdomainLevels(m.rowCount, m.colCount);
+    const int levels = context.partLevels.value_or(SubdomainLevels(m.rowCount, m.colCount));
     SparseCholesky::Result result;
     if (levels > 0) {
         const GridParts& parts = context.NodeParts(m.rowCount, m.colCount, levels);

@@ -103,8 +103,9 @@ bool OrderBlock(const Block& b, int threadLevels, std::vector<Index>& out) {
     }
     if (threadLevels > 0) {
         std::vector<Index> secondOrder;
-        auto other = std::async(std::launch::async,
-                                [&] { return OrderBlock(d->second, threadLevels - 1, secondOrder); });
+        auto other = std::async(std::launch::async, [&] {
+            return OrderBlock(d->second, threadLevels - 1, secondOrder);
+        });
         const bool firstDone = OrderBlock(d->first, threadLevels - 1, out);
         if (!other.get() || !firstDone) {
             return false;
@@ -208,7 +209,8 @@ std::vector<int> EquationLabels(const ModelState& m, const std::vector<int>& nod
         for (int d = 1; d <= 2; ++d) {
             const Index k = m.nodeDof(node, d);
             if (k > 0 && k <= dofCount) {
-                part[static_cast<std::size_t>(k - 1)] = nodePart[static_cast<std::size_t>(node - 1)];
+                part[static_cast<std::size_t>(k - 1)] =
+                    nodePart[static_cast<std::size_t>(node - 1)];
             }
         }
     }

@@ -2,8 +2,6 @@
 
 #include "fea/GridOrdering.h"
 
-#include <cstdlib>
-
 namespace vost {
 
 SolverKind SolverFor(SolverKind requested, Index equations) {
@@ -66,12 +64,16 @@ double SolverContext::factorFlops() const {
 }
 
 int SubdomainLevels(Index rows, Index cols) {
-    if (const char* forced = std::getenv("VOST_DD_LEVELS")) {
-        return std::atoi(forced);
+    // Parts of a few thousand nodes: small enough that one factorises in a few milliseconds,
+    // large enough that the fronts above them stay few.
+    constexpr double kPartNodes = 4500;
+    constexpr int kMostLevels = 12;
+    const double nodes = (static_cast<double>(rows) + 1) * (static_cast<double>(cols) + 1);
+    int levels = 0;
+    while (levels < kMostLevels && nodes / static_cast<double>(1 << levels) > kPartNodes) {
+        ++levels;
     }
-    (void)rows;
-    (void)cols;
-    return 0;
+    return levels;
 }
 
 }  // namespace vost

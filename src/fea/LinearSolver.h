@@ -45,6 +45,9 @@ int SubdomainLevels(Index rows, Index cols);
 class SolverContext {
   public:
     SolverKind requested = SolverKind::Automatic;
+    // Levels of parts for the direct solver instead of SubdomainLevels, for comparisons; 0
+    // factorises the whole system at once.
+    std::optional<int> partLevels;
 
     SparseCholesky& cholesky() { return cholesky_; }
     SubdomainCholesky& subdomains() { return subdomains_; }

@@ -64,32 +64,15 @@ void SettleSolverThreads() {
     (void)blasSet;
 }
 
-namespace {
-
-void SetBlasThreads(int threads) {
-    if (BlasThreadsAskedFor()) {
-        return;
-    }
-    if (auto* set = Loaded<void(int)>("openblas_set_num_threads")) {
-        set(threads);
-    }
-}
-
-}  // namespace
-
-BlasTeam::BlasTeam(int threads) { SetBlasThreads(threads); }
-
-BlasTeam::~BlasTeam() { SetBlasThreads(1); }
-
-void ForEachOnCores(int count, const std::function<void(int)>& work) {
+void ForEachOnCores(int count, const std::function<void(int, int)>& work) {
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failureGuard;
-    const auto run = [&] {
+    const auto run = [&](int slot) {
         SettleSolverThreads();
         for (int i = next++; i < count; i = next++) {
             try {
-                work(i);
+                work(i, slot);
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failureGuard);
                 if (!failure) {
@@ -102,12 +85,12 @@ void ForEachOnCores(int count, const std::function<void(int)>& work) {
     const int threads = std::min(count, AvailableCores());
     try {
         for (int t = 1; t < threads; ++t) {
-            helpers.emplace_back(run);
+            helpers.emplace_back(run, t);
         }
     } catch (const std::system_error&) {
         // fewer threads: those started and the calling one share the work
     }
-    run();
+    run(0);
     for (auto& t : helpers) {
         t.join();
     }

@@ -22,20 +22,11 @@ int AvailableCores();
 // Applies the settings above; called before each factorisation, on every thread that factorises.
 void SettleSolverThreads();
 
-// The BLAS on `threads` threads while it lives, on one thread again after; it changes nothing
-// when the environment sets the BLAS's thread count.
-class BlasTeam {
-  public:
-    explicit BlasTeam(int threads);
-    ~BlasTeam();
-    BlasTeam(const BlasTeam&) = delete;
-    BlasTeam& operator=(const BlasTeam&) = delete;
-};
-
-// Runs work(0), ..., work(count - 1) on up to AvailableCores() threads, the calling one among
-// them, each thread taking the next index as it finishes one, with the settings above. An
+// Runs work(0, slot), ..., work(count - 1, slot) on up to AvailableCores() threads, the calling
+// one among them, each thread taking the next index as it finishes one, with the settings
+// above; `slot` (0..AvailableCores() - 1) names the thread, for work space of its own. An
 // exception from work is thrown again here once every thread has ended. When no further
 // thread can be started, the calling thread does the rest.
-void ForEachOnCores(int count, const std::function<void(int)>& work);
+void ForEachOnCores(int count, const std::function<void(int, int)>& work);
 
 }  // namespace vost

@@ -4,10 +4,7 @@
 #include <cholmod.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -24,8 +21,8 @@ namespace vost {
 
 namespace {
 
-// Where a value of K lies in the system arrays: slot s of the upper lists, or, from
-// kDiagonal on, the diagonal of equation s - kDiagonal.
+// Where a value of K lies in the system arrays: slot s of the upper lists, or, from the
+// plan's `diagonal` on, the diagonal of equation s - diagonal.
 using Source = std::uint32_t;
 
 // The upper triangle of a symmetric matrix by columns, each entry naming its value in K.
@@ -88,8 +85,8 @@ cholmod_sparse* AllocateUpper(const Pattern& p, cholmod_common& common) {
     return a;
 }
 
-// CHOLMOD set up for a supernodal factor of a matrix in the order it is given: the parts'
-// borders must stay last, and the separators come in the grid's dissection order.
+// CHOLMOD set up for a supernodal factor of a part's matrix in the order it is given, which
+// keeps the border last.
 void StartLibrary(cholmod_common& common) {
     cholmod_start(&common);
     common.print = 0;  // failures are reported through the result, never printed
@@ -97,17 +94,16 @@ void StartLibrary(cholmod_common& common) {
     common.nmethods = 1;
     common.method[0].ordering = CHOLMOD_NATURAL;
     common.postorder = 0;
-    // Supernodes merged more freely than by default: a part's supernodes are small, and
-    // fewer, larger dense updates run faster than many small ones, even with some zeros.
+    // Supernodes merged more freely than by default. A part's supernodes are small, and
+    // every BLAS call takes a lock that the BLAS shares between all threads: with the parts
+    // on every core, fewer and larger dense updates, some of them on zeros, run several
+    // times faster than many small ones (at the price of a larger factor).
     common.nrelax[0] = 32;
     common.nrelax[1] = 128;
     common.nrelax[2] = 256;
     common.zrelax[0] = 0.9;
     common.zrelax[1] = 0.3;
     common.zrelax[2] = 0.15;
-    if (const char* r = std::getenv("VOST_DD_RELAX")) {
-        std::sscanf(r, "%zu,%zu,%zu,%lf,%lf,%lf", &common.nrelax[0], &common.nrelax[1], &common.nrelax[2], &common.zrelax[0], &common.zrelax[1], &common.zrelax[2]);
-    }
 }
 
 // The factorisation and its matrix, kept while the pattern holds.
@@ -172,12 +168,12 @@ struct Factor {
         return true;
     }
 
-    // The columns from `first` on of the factor L, as a dense lower triangle (column-major).
-    std::vector<double> TrailingBlock(int first) const {
+    // The columns from `first` on of the factor L, as a dense lower triangle (column-major),
+    // zeros above it.
+    void TrailingBlock(int first, std::vector<double>& block) const {
         const auto order = static_cast<int>(factor->n);
         const int size = order - first;
-        std::vector<double> block(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
-                                  0.0);
+        block.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0);
         const int* super = static_cast<const int*>(factor->super);
         const int* pi = static_cast<const int*>(factor->pi);
         const int* px = static_cast<const int*>(factor->px);
@@ -191,15 +187,13 @@ struct Factor {
             }
             const int rows = pi[sn + 1] - pi[sn];
             for (int column = std::max(k1, first); column < k2; ++column) {
-                const double* values =
-                    x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
+                const double* values = x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
                 double* target = block.data() + static_cast<std::ptrdiff_t>(column - first) * size;
                 for (int r = column - k1; r < rows; ++r) {
                     target[s[pi[sn] + r] - first] = values[r];
                 }
             }
         }
-        return block;
     }
 
     // out += B in, or B^T in, for B the columns from `first` on of L (in and out indexed
@@ -218,8 +212,7 @@ struct Factor {
             }
             const int rows = pi[sn + 1] - pi[sn];
             for (int column = std::max(k1, first); column < k2; ++column) {
-                const double* values =
-                    x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
+                const double* values = x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
                 const int c = column - first;
                 double sum = 0.0;
                 for (int r = column - k1; r < rows; ++r) {
@@ -285,12 +278,13 @@ struct Front {
     }
 };
 
-// Runs work(0..count - 1), the first failure kept.
+// Runs work(0..count - 1, slot), the first failure kept.
 template <class Work>
 SparseCholesky::Result EachOf(int count, Work work) {
     std::vector<SparseCholesky::Result> results(static_cast<std::size_t>(count),
                                                 SparseCholesky::Result::Solved);
-    ForEachOnCores(count, [&](int p) { results[static_cast<std::size_t>(p)] = work(p); });
+    ForEachOnCores(count,
+                   [&](int p, int slot) { results[static_cast<std::size_t>(p)] = work(p, slot); });
     for (const auto r : results) {
         if (r != SparseCholesky::Result::Solved) {
             return r;
@@ -322,6 +316,43 @@ void ExtendAdd(const std::vector<double>& block, const std::vector<int>& from, c
     }
 }
 
+// Rows or columns a tile of a front's dense work: small enough to spread a front over the
+// cores, large enough for the BLAS to run at speed.
+constexpr int kTile = 192;
+
+// The dense elimination below a front's pivots, for a front of size f (column-major, lower
+// triangle) whose first k columns hold L11, the Cholesky factor of its pivot block:
+// L21 = A21 L11^-T and A22 -= L21 L21^T. It is cut into fixed tiles of kTile rows (the
+// solve) and kTile columns (the update), each one single-threaded BLAS call, so that a front
+// can be spread over the cores and still come out the same on any number of them: a
+// threaded BLAS rounds its triangular solves differently for each number of threads.
+struct Elimination {
+    double* a;
+    int f, k;
+
+    int tiles() const { return (f - k + kTile - 1) / kTile; }
+
+    void Solve(int t) const {
+        const int rows = std::min(kTile, f - k - t * kTile);
+        cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, rows, k, 1.0,
+                    a, f, a + k + t * kTile, f);
+    }
+
+    void Update(int t) const {
+        const int first = t * kTile;
+        const int width = std::min(kTile, f - k - first);
+        const double* panel = a + k + first;  // rows first.. of L21
+        double* target = a + static_cast<std::ptrdiff_t>(k + first) * f + k + first;
+        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, width, k, -1.0, panel, f, 1.0, target,
+                    f);
+        const int below = f - k - first - width;
+        if (below > 0) {
+            cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, below, width, k, -1.0,
+                        panel + width, f, panel, f, 1.0, target + width, f);
+        }
+    }
+};
+
 }  // namespace
 
 struct SubdomainCholesky::Plan {
@@ -333,10 +364,14 @@ struct SubdomainCholesky::Plan {
     EquationParts keptParts;
 
     std::vector<std::unique_ptr<Subdomain>> parts;
-    std::vector<Front> fronts;    // by line: a line's lines below come before it
-    std::vector<int> place;       // by equation: its place in its part, or among separators
-    std::vector<int> separators;  // the separator equations by place (0-based), in order
+    std::vector<Front> fronts;            // by line: a line's lines below come before it
+    std::vector<int> place;               // by equation: its place in its part, or among separators
+    std::vector<int> separators;          // the separator equations by place (0-based), in order
     std::vector<std::vector<int>> waves;  // fronts that may be factorised side by side
+    // Dense work space of each thread, kept from solve to solve.
+    std::vector<std::vector<double>> scratch;
+
+    std::vector<double>& Scratch(int slot) { return scratch[static_cast<std::size_t>(slot)]; }
 
     bool Fits(const SolverArrays& sys, const std::vector<Index>& order,
               const EquationParts& tree) const {
@@ -348,8 +383,7 @@ struct SubdomainCholesky::Plan {
                           sys.upperCol.begin() + static_cast<std::ptrdiff_t>(slots));
     }
 
-    void Keep(const SolverArrays& sys, const std::vector<Index>& order,
-              const EquationParts& tree) {
+    void Keep(const SolverArrays& sys, const std::vector<Index>& order, const EquationParts& tree) {
         const auto slots = (static_cast<std::size_t>(sys.n) + 1) * kRowCapacity;
         keptCount.assign(sys.upperCount.begin(), sys.upperCount.begin() + sys.n + 1);
         keptColumns.assign(sys.upperCol.begin(),
@@ -457,8 +491,8 @@ struct SubdomainCholesky::Plan {
             front.border.erase(std::unique(front.border.begin(), front.border.end()),
                                front.border.end());
             const auto own = [&](int s) {
-                return tree.line[static_cast<std::size_t>(separators[static_cast<std::size_t>(s)])] ==
-                       static_cast<int>(l);
+                return tree.line[static_cast<std::size_t>(
+                           separators[static_cast<std::size_t>(s)])] == static_cast<int>(l);
             };
             front.border.erase(std::remove_if(front.border.begin(), front.border.end(), own),
                                front.border.end());
@@ -482,9 +516,8 @@ struct SubdomainCholesky::Plan {
             }
             const int first = std::min(place[a], place[b]);
             const int second = std::max(place[a], place[b]);
-            Front& front =
-                fronts[static_cast<std::size_t>(tree.line[static_cast<std::size_t>(
-                    separators[static_cast<std::size_t>(first)])])];
+            Front& front = fronts[static_cast<std::size_t>(
+                tree.line[static_cast<std::size_t>(separators[static_cast<std::size_t>(first)])])];
             const auto column = static_cast<std::size_t>(front.Local(first));
             const auto row = static_cast<std::size_t>(front.Local(second));
             front.at.push_back(row + column * static_cast<std::size_t>(front.size()));
@@ -554,8 +587,7 @@ struct SubdomainCholesky::Plan {
 
     // The plan for this pattern, and the parts' symbolic factorisations; false when out of
     // memory.
-    bool Make(const SolverArrays& sys, const std::vector<Index>& order,
-              const EquationParts& tree) {
+    bool Make(const SolverArrays& sys, const std::vector<Index>& order, const EquationParts& tree) {
         n = sys.n;
         const auto slots = (static_cast<std::size_t>(n) + 1) * kRowCapacity;
         if (slots + static_cast<std::size_t>(n) + 1 > std::numeric_limits<Source>::max()) {
@@ -566,7 +598,7 @@ struct SubdomainCholesky::Plan {
         FindBorders(sys, tree);
         PlaceFrontEntries(sys, tree);
         GroupWaves();
-        const auto analysed = EachOf(static_cast<int>(parts.size()), [&](int p) {
+        const auto analysed = EachOf(static_cast<int>(parts.size()), [&](int p, int) {
             std::vector<int> mark(separators.size(), -1);
             PatternOfPart(sys, tree, p, mark);
             Subdomain& pt = *parts[static_cast<std::size_t>(p)];
@@ -584,7 +616,8 @@ struct SubdomainCholesky::Plan {
     }
 
     // Factorises part p and forms what it leaves on its border.
-    SparseCholesky::Result FactorisePart(const SolverArrays& sys, int p) {
+    SparseCholesky::Result FactorisePart(const SolverArrays& sys, int p,
+                                         std::vector<double>& last) {
         Subdomain& pt = *parts[static_cast<std::size_t>(p)];
         if (pt.interior() == 0) {
             return SparseCholesky::Result::Solved;
@@ -601,7 +634,7 @@ struct SubdomainCholesky::Plan {
         // leaves G G^T - K_bb.
         const int m = pt.interior();
         const int g = pt.borderSize();
-        const std::vector<double> last = pt.factor.TrailingBlock(m);
+        pt.factor.TrailingBlock(m, last);
         const auto size = static_cast<std::size_t>(g);
         pt.contribution.assign(size * size, 0.0);
         for (int c = 0; c < g; ++c) {
@@ -619,14 +652,14 @@ struct SubdomainCholesky::Plan {
         return result;
     }
 
-    // Assembles front l from K and from what its parts and lines below leave, eliminates
-    // its own equations (dense Cholesky) and keeps what it leaves to the line above.
-    SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l) {
+    // Assembles front l from K and from what its parts and lines below leave, and
+    // factorises its pivot block.
+    SparseCholesky::Result PrepareFront(const SolverArrays& sys, int l, std::vector<double>& a) {
         Front& front = fronts[static_cast<std::size_t>(l)];
         const int f = front.size();
         const int k = front.pivotCount();
         const auto size = static_cast<std::size_t>(f);
-        std::vector<double> a(size * size, 0.0);
+        a.assign(size * size, 0.0);
         for (std::size_t e = 0; e < front.at.size(); ++e) {
             a[front.at[e]] += ValueAt(sys, front.source[e], diagonal);
         }
@@ -640,7 +673,6 @@ struct SubdomainCholesky::Plan {
             ExtendAdd(below.contribution, below.border, front, a);
             below.contribution = {};
         }
-        const int b = f - k;
         if (k > 0) {
             int info = 0;
             dpotrf_("L", &k, a.data(), &f, &info, 1);
@@ -649,50 +681,96 @@ struct SubdomainCholesky::Plan {
                                 : SparseCholesky::Result::OutOfMemory;
             }
         }
-        if (k > 0 && b > 0) {
-            double* below = a.data() + k;
-            cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, b, k,
-                        1.0, a.data(), f, below, f);
-            cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, b, k, -1.0, below, f, 1.0,
-                        a.data() + static_cast<std::size_t>(k) * size + static_cast<std::size_t>(k),
-                        f);
-        }
-        const auto rest = static_cast<std::size_t>(b);
-        front.contribution.assign(rest * rest, 0.0);
-        for (std::size_t c = 0; c < rest; ++c) {
-            const double* column = a.data() + (static_cast<std::size_t>(k) + c) * size +
-                                   static_cast<std::size_t>(k);
-            std::copy(column + c, column + rest, front.contribution.data() + c * rest + c);
-        }
-        a.resize(size * static_cast<std::size_t>(k));
-        a.shrink_to_fit();
-        front.factor = std::move(a);
         return SparseCholesky::Result::Solved;
     }
 
-    // The fronts, wave by wave: a wide wave a front a core with the BLAS on one thread, a
-    // narrow one front after front with the BLAS on every core.
+    Elimination EliminationOf(int l, std::vector<double>& a) const {
+        const Front& front = fronts[static_cast<std::size_t>(l)];
+        const int k = front.pivotCount();
+        return {a.data(), front.size(), k > 0 ? k : front.size()};  // no pivots: nothing to do
+    }
+
+    // Keeps [L11; L21] and what the front leaves to the line above.
+    void FinishFront(int l, const std::vector<double>& a) {
+        Front& front = fronts[static_cast<std::size_t>(l)];
+        const auto size = static_cast<std::size_t>(front.size());
+        const auto k = static_cast<std::size_t>(front.pivotCount());
+        const std::size_t rest = size - k;
+        front.contribution.assign(rest * rest, 0.0);
+        for (std::size_t c = 0; c < rest; ++c) {
+            const double* column = a.data() + (k + c) * size + k;
+            std::copy(column + c, column + rest, front.contribution.data() + c * rest + c);
+        }
+        front.factor.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(size * k));
+    }
+
+    SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l, std::vector<double>& a) {
+        const auto result = PrepareFront(sys, l, a);
+        if (result != SparseCholesky::Result::Solved) {
+            return result;
+        }
+        const Elimination e = EliminationOf(l, a);
+        for (int t = 0; t < e.tiles(); ++t) {
+            e.Solve(t);
+        }
+        for (int t = 0; t < e.tiles(); ++t) {
+            e.Update(t);
+        }
+        FinishFront(l, a);
+        return result;
+    }
+
+    // A wave of fewer fronts than cores: the fronts assembled side by side, then the tiles of
+    // all their eliminations spread over the cores.
+    SparseCholesky::Result FactoriseNarrowWave(const SolverArrays& sys,
+                                               const std::vector<int>& wave) {
+        const auto count = static_cast<int>(wave.size());
+        std::vector<std::vector<double>> matrices(wave.size());
+        const auto prepared = EachOf(count, [&](int w, int) {
+            const auto at = static_cast<std::size_t>(w);
+            return PrepareFront(sys, wave[at], matrices[at]);
+        });
+        if (prepared != SparseCholesky::Result::Solved) {
+            return prepared;
+        }
+        std::vector<Elimination> eliminations;
+        std::vector<std::pair<int, int>> tiles;  // (front, tile)
+        for (std::size_t w = 0; w < wave.size(); ++w) {
+            eliminations.push_back(EliminationOf(wave[w], matrices[w]));
+            for (int t = 0; t < eliminations.back().tiles(); ++t) {
+                tiles.emplace_back(static_cast<int>(w), t);
+            }
+        }
+        const auto tileCount = static_cast<int>(tiles.size());
+        ForEachOnCores(tileCount, [&](int i, int) {
+            const auto [w, t] = tiles[static_cast<std::size_t>(i)];
+            eliminations[static_cast<std::size_t>(w)].Solve(t);
+        });
+        ForEachOnCores(tileCount, [&](int i, int) {
+            const auto [w, t] = tiles[static_cast<std::size_t>(i)];
+            eliminations[static_cast<std::size_t>(w)].Update(t);
+        });
+        ForEachOnCores(count, [&](int w, int) {
+            const auto at = static_cast<std::size_t>(w);
+            FinishFront(wave[at], matrices[at]);
+            matrices[at] = {};
+        });
+        return SparseCholesky::Result::Solved;
+    }
+
+    // The fronts, wave by wave: a wide wave a front a core, a narrow one its fronts' tiles
+    // over the cores. Either way each front is the same sequence of BLAS calls.
     SparseCholesky::Result FactoriseFronts(const SolverArrays& sys) {
         for (const auto& wave : waves) {
             const auto count = static_cast<int>(wave.size());
-            const auto w0 = std::chrono::steady_clock::now();
-            struct Lap { std::chrono::steady_clock::time_point t; int count; int size; ~Lap() { if (std::getenv("VOST_DD_TIMES")) std::fprintf(stderr, "  wave %d fronts, size %d: %.3f\n", count, size, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count()); } } lapw{w0, count, 0};
-            for (int l : wave) lapw.size = std::max(lapw.size, fronts[static_cast<std::size_t>(l)].size());
-            SparseCholesky::Result result = SparseCholesky::Result::Solved;
-            if (count >= 2) {
-                const BlasTeam team(std::max(1, AvailableCores() / count));
-                result = EachOf(count, [&](int w) {
-                    return FactoriseFront(sys, wave[static_cast<std::size_t>(w)]);
-                });
-            } else {
-                const BlasTeam team(AvailableCores());
-                for (const int l : wave) {
-                    result = FactoriseFront(sys, l);
-                    if (result != SparseCholesky::Result::Solved) {
-                        break;
-                    }
-                }
-            }
+            const auto result =
+                2 * count >= AvailableCores()
+                    ? EachOf(count,
+                             [&](int w, int slot) {
+                                 return FactoriseFront(sys, wave[static_cast<std::size_t>(w)],
+                                                       Scratch(slot));
+                             })
+                    : FactoriseNarrowWave(sys, wave);
             if (result != SparseCholesky::Result::Solved) {
                 return result;
             }
@@ -711,7 +789,8 @@ struct SubdomainCholesky::Plan {
             }
             std::vector<double> y(static_cast<std::size_t>(k));
             for (int r = 0; r < k; ++r) {
-                y[static_cast<std::size_t>(r)] = g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])];
+                y[static_cast<std::size_t>(r)] =
+                    g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])];
             }
             cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, k,
                         front.factor.data(), front.size(), y.data(), 1);
@@ -725,7 +804,8 @@ struct SubdomainCholesky::Plan {
                 }
             }
             for (int r = 0; r < k; ++r) {
-                g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])] = y[static_cast<std::size_t>(r)];
+                g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])] =
+                    y[static_cast<std::size_t>(r)];
             }
         }
         for (auto front = fronts.rbegin(); front != fronts.rend(); ++front) {
@@ -736,7 +816,8 @@ struct SubdomainCholesky::Plan {
             }
             std::vector<double> y(static_cast<std::size_t>(k));
             for (int r = 0; r < k; ++r) {
-                y[static_cast<std::size_t>(r)] = g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])];
+                y[static_cast<std::size_t>(r)] =
+                    g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])];
             }
             if (b > 0) {
                 std::vector<double> later(static_cast<std::size_t>(b));
@@ -750,7 +831,8 @@ struct SubdomainCholesky::Plan {
             cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, k,
                         front->factor.data(), front->size(), y.data(), 1);
             for (int r = 0; r < k; ++r) {
-                g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])] = y[static_cast<std::size_t>(r)];
+                g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])] =
+                    y[static_cast<std::size_t>(r)];
             }
         }
     }
@@ -769,7 +851,7 @@ struct SubdomainCholesky::Plan {
     // L^T [x_i; x_b] = [y; L_bb^T x_b] gives x_i = K_ii^-1 (F_i - K_ib x_b). One sweep each way.
     SparseCholesky::Result Substitute(SolverArrays& sys) {
         const auto count = static_cast<int>(parts.size());
-        const auto forward = EachOf(count, [&](int p) {
+        const auto forward = EachOf(count, [&](int p, int) {
             Subdomain& pt = *parts[static_cast<std::size_t>(p)];
             if (pt.interior() == 0) {
                 return SparseCholesky::Result::Solved;
@@ -781,8 +863,8 @@ struct SubdomainCholesky::Plan {
             }
             pt.borderLoad.assign(pt.border.size(), 0.0);
             if (!pt.border.empty()) {
-                pt.factor.MultiplyTrailing(pt.interior(), false,
-                                           pt.forward.data() + pt.interior(), pt.borderLoad.data());
+                pt.factor.MultiplyTrailing(pt.interior(), false, pt.forward.data() + pt.interior(),
+                                           pt.borderLoad.data());
             }
             return SparseCholesky::Result::Solved;
         });
@@ -803,7 +885,7 @@ struct SubdomainCholesky::Plan {
         for (std::size_t s = 0; s < separators.size(); ++s) {
             sys.dispVector[static_cast<std::size_t>(separators[s]) + 1] = onSeparators[s];
         }
-        return EachOf(count, [&](int p) {
+        return EachOf(count, [&](int p, int) {
             Subdomain& pt = *parts[static_cast<std::size_t>(p)];
             if (pt.interior() == 0) {
                 return SparseCholesky::Result::Solved;
@@ -822,8 +904,8 @@ struct SubdomainCholesky::Plan {
                 return SparseCholesky::Result::OutOfMemory;
             }
             for (int r = 0; r < pt.interior(); ++r) {
-                sys.dispVector[static_cast<std::size_t>(pt.equations[static_cast<std::size_t>(r)]) + 1] =
-                    b[static_cast<std::size_t>(r)];
+                sys.dispVector[static_cast<std::size_t>(pt.equations[static_cast<std::size_t>(r)]) +
+                               1] = b[static_cast<std::size_t>(r)];
             }
             b = {};
             return SparseCholesky::Result::Solved;
@@ -858,20 +940,18 @@ struct SubdomainCholesky::Plan {
 SubdomainCholesky::SubdomainCholesky() = default;
 SubdomainCholesky::~SubdomainCholesky() = default;
 
-double SubdomainCholesky::factorEntries() const { return plan_ ? plan_->entries() : 0.0; }
+double SubdomainCholesky::factorEntries() const {
+    return plan_ ? plan_->entries() : 0.0;
+}
 
-double SubdomainCholesky::factorFlops() const { return plan_ ? plan_->flops() : 0.0; }
+double SubdomainCholesky::factorFlops() const {
+    return plan_ ? plan_->flops() : 0.0;
+}
 
 SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
                                                    const std::vector<Index>& order,
                                                    const EquationParts& tree) {
     SettleSolverThreads();
-    auto t0 = std::chrono::steady_clock::now();
-    const auto lap = [&](const char* what) {
-        const auto t1 = std::chrono::steady_clock::now();
-        if (std::getenv("VOST_DD_TIMES")) { long pages = 0, rss = 0; if (FILE* f = std::fopen("/proc/self/statm", "r")) { if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0; std::fclose(f); } std::fprintf(stderr, "%s %.3f rss %.0f MB\n", what, std::chrono::duration<double>(t1 - t0).count(), static_cast<double>(rss) * 4096.0 / 1048576.0); }
-        t0 = t1;
-    };
     reused_ = plan_ != nullptr && plan_->Fits(sys, order, tree);
     if (!reused_) {
         plan_.reset();
@@ -882,20 +962,17 @@ SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
         plan_ = std::move(plan);
     }
     Plan& plan = *plan_;
-    lap("plan");
-    auto result = EachOf(static_cast<int>(plan.parts.size()),
-                         [&](int p) { return plan.FactorisePart(sys, p); });
-    lap("parts");
-    if (std::getenv("VOST_DD_TIMES")) { double xs = 0, cs = 0, ps = 0; for (auto& p : plan.parts) { if (p->factor.factor) xs += static_cast<double>(p->factor.factor->xsize); cs += static_cast<double>(p->contribution.size()); ps += static_cast<double>(p->pattern.rows.size()); } std::fprintf(stderr, "parts x %.0f MB contributions %.0f MB pattern entries %.0f M\n", xs * 8 / 1048576, cs * 8 / 1048576, ps / 1e6); }
+    plan.scratch.resize(std::max(plan.scratch.size(), static_cast<std::size_t>(AvailableCores())));
+    auto result = EachOf(static_cast<int>(plan.parts.size()), [&](int p, int slot) {
+        return plan.FactorisePart(sys, p, plan.Scratch(slot));
+    });
     if (result == Result::Solved) {
         result = plan.FactoriseFronts(sys);
-        lap("fronts");
-        if (std::getenv("VOST_DD_TIMES")) { double fs = 0; for (auto& f : plan.fronts) fs += static_cast<double>(f.factor.size()); std::fprintf(stderr, "fronts %.0f MB\n", fs * 8 / 1048576); }
     }
     if (result == Result::Solved) {
         result = plan.Substitute(sys);
-        lap("substitute");
     }
+    plan.scratch.clear();  // a few large blocks, not worth keeping between analyses
     if (result == Result::OutOfMemory) {
         plan_.reset();
     }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 #include "fea/ActiveMesh.h"
@@ -180,6 +184,154 @@ TEST(LargeSolver, AMechanismInAHeldPartFailsTheTrueResidualCheck) {
         EXPECT_EQ(outcome.failure, AnalysisFailure::SolverBreakdown);
     }
     EXPECT_FALSE(outcome.reliable());
+}
+
+// Levels of parts, 0 for one factorisation of the whole system.
+AnalysisOutcome AnalyseInParts(ModelState& m, int levels, SolverContext* kept = nullptr) {
+    SolverContext once;
+    SolverContext& context = kept != nullptr ? *kept : once;
+    context.partLevels = levels;
+    return Analyse(m, SolverKind::Large, &context);
+}
+
+TEST(SubdomainLevels, GiveAFewThousandNodesAPartAndNoneToSmallGrids) {
+    EXPECT_EQ(SubdomainLevels(40, 60), 0);
+    EXPECT_EQ(SubdomainLevels(200, 200), 4);
+    EXPECT_EQ(SubdomainLevels(200, 600), 5);
+    EXPECT_EQ(SubdomainLevels(512, 512), 6);
+    EXPECT_EQ(SubdomainLevels(1024, 1024), 8);
+}
+
+TEST(GridNodeParts, EveryNodeInOnePartOrOnOneLineAndNoPartTouchesAnother) {
+    for (const auto& [rows, cols, levels] :
+         {std::tuple{20, 20, 0}, {20, 20, 1}, {40, 60, 3}, {3, 200, 4}, {90, 70, 6}}) {
+        const GridParts parts = GridNodeParts(rows, cols, levels);
+        const std::vector<Index> order = GridNodeOrder(rows, cols);
+        const auto nodes = static_cast<std::size_t>((rows + 1) * (cols + 1));
+        ASSERT_EQ(parts.part.size(), nodes);
+        std::vector<int> lastPlace(parts.lineParent.size(), -1);
+        std::vector<int> firstPartPlace(static_cast<std::size_t>(parts.count), -1);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const auto n = static_cast<std::size_t>(order[k] - 1);
+            ASSERT_NE(parts.part[n] == kSeparator, parts.line[n] == kSeparator) << n;
+            if (parts.line[n] != kSeparator) {
+                lastPlace[static_cast<std::size_t>(parts.line[n])] = static_cast<int>(k);
+            } else if (firstPartPlace[static_cast<std::size_t>(parts.part[n])] < 0) {
+                firstPartPlace[static_cast<std::size_t>(parts.part[n])] = static_cast<int>(k);
+            }
+        }
+        // Neighbours (sharing a cell) in two different parts would couple them.
+        for (int j = 0; j <= rows; ++j) {
+            for (int i = 0; i <= cols; ++i) {
+                const int a = parts.part[static_cast<std::size_t>(j * (cols + 1) + i)];
+                for (const auto& [di, dj] : {std::pair{1, 0}, {0, 1}, {1, 1}, {-1, 1}}) {
+                    if (i + di < 0 || i + di > cols || j + dj > rows) {
+                        continue;
+                    }
+                    const int b =
+                        parts.part[static_cast<std::size_t>((j + dj) * (cols + 1) + i + di)];
+                    EXPECT_TRUE(a == b || a == kSeparator || b == kSeparator)
+                        << rows << " x " << cols << " at " << i << ", " << j;
+                }
+            }
+        }
+        // A line is eliminated after the lines and parts it cuts off.
+        for (std::size_t l = 0; l < parts.lineParent.size(); ++l) {
+            const int parent = parts.lineParent[l];
+            if (parent != kSeparator) {
+                EXPECT_GT(parent, static_cast<int>(l));
+                EXPECT_GT(lastPlace[static_cast<std::size_t>(parent)], lastPlace[l]);
+            }
+        }
+        for (std::size_t p = 0; p < parts.partParent.size(); ++p) {
+            const int parent = parts.partParent[p];
+            if (parent != kSeparator) {
+                EXPECT_GT(lastPlace[static_cast<std::size_t>(parent)], firstPartPlace[p]);
+            }
+        }
+        EXPECT_EQ(parts.count == 1, parts.lineParent.empty()) << rows << " x " << cols;
+    }
+}
+
+// A cantilever with a hole that empties whole parts and cuts lines, and a strip too thin to
+// be cut along its length.
+ModelState Holed(int cols, int rows) {
+    ModelState m = Cantilever(cols, rows);
+    for (int r = rows / 4; r <= rows / 2; ++r) {
+        for (int c = cols / 4; c <= cols / 2 + 3; ++c) {
+            m.cellState(r, c) = cell::kEmpty;
+        }
+    }
+    ActivateNodes(m);
+    return m;
+}
+
+TEST(PartSolver, AgreesWithOneFactorisationAtEveryDepth) {
+    // The strip, 100 times longer than high, is ill-conditioned: two direct solutions in
+    // different orders agree to only about 1e-8 there.
+    const struct {
+        ModelState model;
+        double tolerance, residual;
+    } cases[] = {{Cantilever(60, 40), 1e-11, 1e-12},
+                 {Holed(64, 48), 1e-11, 1e-12},
+                 {Cantilever(300, 3), 1e-7, 1e-7}};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        ModelState whole = cases[k].model;
+        ASSERT_TRUE(AnalyseInParts(whole, 0).reliable());
+        for (const int levels : {1, 2, 3, 5, 8}) {
+            ModelState parted = cases[k].model;
+            const AnalysisOutcome outcome = AnalyseInParts(parted, levels);
+            ASSERT_TRUE(outcome.reliable())
+                << k << ", " << levels << ": " << outcome.message().text;
+            EXPECT_EQ(outcome.iterations, 0);
+            EXPECT_LT(outcome.residual, cases[k].residual) << k << ", " << levels;
+            EXPECT_LE(LargestDifference(parted.nodeDisp, whole.nodeDisp),
+                      cases[k].tolerance * LargestMagnitude(whole.nodeDisp))
+                << k << ", " << levels;
+        }
+    }
+}
+
+TEST(PartSolver, GivesTheSameBitsOnOneCoreAsOnAllAndWhenItReusesItsPlan) {
+    ModelState all = Holed(120, 80);
+    SolverContext context;
+    ASSERT_TRUE(AnalyseInParts(all, 4, &context).reliable());
+    ModelState again = all;
+    ASSERT_TRUE(AnalyseInParts(again, 4, &context).reliable());
+    EXPECT_TRUE(context.reusedAnalysis());
+    EXPECT_EQ(again.nodeDisp, all.nodeDisp);
+
+    // The parts run on the cores of the calling thread's mask.
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(saved), &saved), 0);
+    std::size_t core = 0;
+    while (!CPU_ISSET(core, &saved)) {
+        ++core;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+    ModelState single = all;
+    const AnalysisOutcome outcome = AnalyseInParts(single, 4);
+    sched_setaffinity(0, sizeof(saved), &saved);
+    ASSERT_TRUE(outcome.reliable());
+    EXPECT_EQ(single.nodeDisp, all.nodeDisp);
+}
+
+TEST(PartSolver, AMechanismIsNotTakenForASolution) {
+    ModelState m = Cantilever(60, 30);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        Fix(m, Node(m, 1, j), true, false);  // free to slide in y
+    }
+    ActivateNodes(m);
+    const AnalysisOutcome outcome = AnalyseInParts(m, 3);
+    EXPECT_FALSE(outcome.reliable());
+    if (outcome.completed()) {
+        EXPECT_GT(outcome.residual, kResidualBound);
+    } else {
+        EXPECT_EQ(outcome.failure, AnalysisFailure::SolverBreakdown);
+    }
 }
 
 // Nodal forces of the element stiffness times the displacements, summed over the cells:
