@@ -31,9 +31,18 @@ void Report(benchmark::State& state, const ModelState& m, const AnalysisOutcome&
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
-// range(0): cells a side; range(1): 0 ICCG, 1 the direct solver.
+// range(0): cells a side; range(1): 0 ICCG, 1 the direct solver as the size chooses it,
+// 2 the direct solver in parts even where the size would not choose them.
 SolverKind KindOf(const benchmark::State& state) {
     return state.range(1) == 0 ? SolverKind::Iccg : SolverKind::Large;
+}
+
+void Choose(const benchmark::State& state, SolverContext& context) {
+    context.requested = KindOf(state);
+    if (state.range(1) == 2) {
+        const auto n = static_cast<Index>(state.range(0));
+        context.partLevels = DissectionLevels(n, n);
+    }
 }
 
 // Every iteration with a fresh context: nothing kept from an earlier analysis.
@@ -43,7 +52,7 @@ void BM_AnalysisFromNothing(benchmark::State& state) {
     AnalysisOutcome outcome;
     for (auto _ : state) {
         SolverContext context;
-        context.requested = KindOf(state);
+        Choose(state, context);
         outcome = RunAnalysis(m, &context);
         benchmark::DoNotOptimize(m.stressMax);
     }
@@ -55,7 +64,7 @@ void BM_AnalysisReusingTheFactorPattern(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     ModelState m = bench::Cantilever(n, n);
     SolverContext context;
-    context.requested = KindOf(state);
+    Choose(state, context);
     AnalysisOutcome outcome = RunAnalysis(m, &context);
     for (auto _ : state) {
         outcome = RunAnalysis(m, &context);
@@ -78,7 +87,7 @@ void BM_OptimizationStepOfARun(benchmark::State& state, bool halfBeam) {
     }
     AnalysisReuse reuse;
     reuse.SetEnabled(false);  // every step solves, also one that switched no cell
-    reuse.solver().requested = KindOf(state);
+    Choose(state, reuse.solver());
     if (!RunAnalysisCommand(m, &reuse).completed()) {
         state.SkipWithError("analysis failed");
         return;
@@ -121,6 +130,7 @@ BENCHMARK(BM_AnalysisFromNothing)
     ->Args({256, 1})
     ->Args({512, 1})
     ->Args({1024, 1})
+    ->Args({1024, 2})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -128,6 +138,7 @@ BENCHMARK(BM_AnalysisReusingTheFactorPattern)
     ->Args({256, 1})
     ->Args({512, 1})
     ->Args({1024, 1})
+    ->Args({1024, 2})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -135,6 +146,7 @@ BENCHMARK_CAPTURE(BM_OptimizationStepOfARun, cantilever, false)
     ->Args({256, 1})
     ->Args({512, 1})
     ->Args({1024, 1})
+    ->Args({1024, 2})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -63,7 +63,7 @@ double SolverContext::factorFlops() const {
     return lastInParts_ ? subdomains_.factorFlops() : cholesky_.factorFlops();
 }
 
-int SubdomainLevels(Index rows, Index cols) {
+int DissectionLevels(Index rows, Index cols) {
     // Parts of a few thousand nodes: small enough that one factorises in a few milliseconds,
     // large enough that the fronts above them stay few.
     constexpr double kPartNodes = 4500;
@@ -74,6 +74,16 @@ int SubdomainLevels(Index rows, Index cols) {
         ++levels;
     }
     return levels;
+}
+
+int SubdomainLevels(Index rows, Index cols) {
+    // The parts' factors hold more entries than one factor of the whole (their supernodes are
+    // merged for speed, with zeros) and the fronts need dense work space: about 2.2 GB at
+    // 263 169 nodes (512 x 512 cells), 9.5 GB at 1 050 625. Past this grid the peak would
+    // pass 4 GB, so one factorisation of the whole, slower but within 4 GB, takes over.
+    constexpr double kLargestPartedGrid = 450000;
+    const double nodes = (static_cast<double>(rows) + 1) * (static_cast<double>(cols) + 1);
+    return nodes > kLargestPartedGrid ? 0 : DissectionLevels(rows, cols);
 }
 
 }  // namespace vost
