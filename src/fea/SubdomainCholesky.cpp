@@ -168,12 +168,10 @@ struct Factor {
         return true;
     }
 
-    // The columns from `first` on of the factor L, as a dense lower triangle (column-major),
-    // zeros above it.
-    void TrailingBlock(int first, std::vector<double>& block) const {
-        const auto order = static_cast<int>(factor->n);
-        const int size = order - first;
-        block.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0.0);
+    // f(c, values, rows, count) for each column first + c of L from `first` on: its `count`
+    // entries on and below the diagonal and their rows.
+    template <class F>
+    void EachTrailingColumn(int first, F f) const {
         const int* super = static_cast<const int*>(factor->super);
         const int* pi = static_cast<const int*>(factor->pi);
         const int* px = static_cast<const int*>(factor->px);
@@ -182,52 +180,44 @@ struct Factor {
         for (std::size_t sn = 0; sn < factor->nsuper; ++sn) {
             const int k1 = super[sn];
             const int k2 = super[sn + 1];
-            if (k2 <= first) {
-                continue;
-            }
             const int rows = pi[sn + 1] - pi[sn];
             for (int column = std::max(k1, first); column < k2; ++column) {
-                const double* values = x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
-                double* target = block.data() + static_cast<std::ptrdiff_t>(column - first) * size;
-                for (int r = column - k1; r < rows; ++r) {
-                    target[s[pi[sn] + r] - first] = values[r];
-                }
+                const int below = column - k1;  // the entries above the diagonal are not L's
+                f(column - first, x + px[sn] + static_cast<std::ptrdiff_t>(below) * rows + below,
+                  s + pi[sn] + below, rows - below);
             }
         }
+    }
+
+    // The columns from `first` on of the factor L, as a dense lower triangle (column-major),
+    // zeros above it.
+    void TrailingBlock(int first, std::vector<double>& block) const {
+        const auto size = static_cast<std::size_t>(static_cast<int>(factor->n) - first);
+        block.assign(size * size, 0.0);
+        EachTrailingColumn(first, [&](int c, const double* values, const int* rows, int count) {
+            double* target = block.data() + static_cast<std::size_t>(c) * size;
+            for (int r = 0; r < count; ++r) {
+                target[rows[r] - first] = values[r];
+            }
+        });
     }
 
     // out += B in, or B^T in, for B the columns from `first` on of L (in and out indexed
     // from `first`).
     void MultiplyTrailing(int first, bool transposed, const double* in, double* out) const {
-        const int* super = static_cast<const int*>(factor->super);
-        const int* pi = static_cast<const int*>(factor->pi);
-        const int* px = static_cast<const int*>(factor->px);
-        const int* s = static_cast<const int*>(factor->s);
-        const double* x = static_cast<const double*>(factor->x);
-        for (std::size_t sn = 0; sn < factor->nsuper; ++sn) {
-            const int k1 = super[sn];
-            const int k2 = super[sn + 1];
-            if (k2 <= first) {
-                continue;
-            }
-            const int rows = pi[sn + 1] - pi[sn];
-            for (int column = std::max(k1, first); column < k2; ++column) {
-                const double* values = x + px[sn] + static_cast<std::ptrdiff_t>(column - k1) * rows;
-                const int c = column - first;
+        EachTrailingColumn(first, [&](int c, const double* values, const int* rows, int count) {
+            if (transposed) {
                 double sum = 0.0;
-                for (int r = column - k1; r < rows; ++r) {
-                    const int row = s[pi[sn] + r] - first;
-                    if (transposed) {
-                        sum += values[r] * in[row];
-                    } else {
-                        out[row] += values[r] * in[c];
-                    }
+                for (int r = 0; r < count; ++r) {
+                    sum += values[r] * in[rows[r] - first];
                 }
-                if (transposed) {
-                    out[c] += sum;
+                out[c] += sum;
+            } else {
+                for (int r = 0; r < count; ++r) {
+                    out[rows[r] - first] += values[r] * in[c];
                 }
             }
-        }
+        });
     }
 
     double entries() const { return factor != nullptr ? common.lnz : 0.0; }
