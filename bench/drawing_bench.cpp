@@ -17,6 +17,16 @@
 namespace vost {
 namespace {
 
+// Every cell a design cell, the left edge held in x and y.
+void HoldLeftEdge(ModelState& m) {
+    m.cellState.fill(cell::kDesign);
+    for (int j = 1; j <= m.rowCount + 1; ++j) {
+        const int n = NodeOfGridPoint(m.colCount, j, 1);
+        m.nodeFix(n, 1) = 1;
+        m.nodeFix(n, 2) = 1;
+    }
+}
+
 ModelState LargestModel(DrawingSurface& canvas) {
     ModelState m;
     m.elementSize = 10;
@@ -27,12 +37,7 @@ ModelState LargestModel(DrawingSurface& canvas) {
     if (GenerateMesh(m, 900, 900)) {
         std::abort();
     }
-    m.cellState.fill(cell::kDesign);
-    for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = NodeOfGridPoint(m.colCount, j, 1);
-        m.nodeFix(n, 1) = 1;
-        m.nodeFix(n, 2) = 1;
-    }
+    HoldLeftEdge(m);
     m.nodeLoad(m.colCount + 1, 2) = -1000;
     m.nodeLoad(m.nodeCount, 1) = 500;
     m.nodeLoad((m.colCount + 1) * 91, 2) = -250;
@@ -92,12 +97,7 @@ ModelState FittedLargeModel(int cells, DrawingSurface& canvas) {
     if (GenerateMesh(m, static_cast<Single>(cells) * 10, static_cast<Single>(cells) * 10)) {
         std::abort();
     }
-    m.cellState.fill(cell::kDesign);
-    for (int j = 1; j <= m.rowCount + 1; ++j) {
-        const int n = NodeOfGridPoint(m.colCount, j, 1);
-        m.nodeFix(n, 1) = 1;
-        m.nodeFix(n, 2) = 1;
-    }
+    HoldLeftEdge(m);
     m.nodeLoad((m.colCount + 1) * (m.rowCount / 2 + 1), 2) = -1000;
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {

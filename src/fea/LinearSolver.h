@@ -42,8 +42,9 @@ int SubdomainLevels(Index rows, Index cols);
 // The levels that leave parts of a few thousand nodes, whatever the memory they take.
 int DissectionLevels(Index rows, Index cols);
 
-// What the direct solver keeps between analyses: the grid's elimination order (while the
-// grid's size holds) and the symbolic factorisation (while the matrix pattern holds). One
+// What the direct solver keeps between analyses: the grid's elimination order and its parts
+// (while the grid's size holds) and the symbolic factorisations (while the matrix pattern
+// holds). One
 // context serves one model at a time; a context that sees another model only recomputes.
 class SolverContext {
   public:

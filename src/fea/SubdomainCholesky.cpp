@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <stdexcept>
 
 #include "fea/GridOrdering.h"
@@ -666,9 +665,11 @@ struct SubdomainCholesky::Plan {
         if (k > 0) {
             int info = 0;
             dpotrf_("L", &k, a.data(), &f, &info, 1);
-            if (info != 0) {
-                return info > 0 ? SparseCholesky::Result::NotPositiveDefinite
-                                : SparseCholesky::Result::OutOfMemory;
+            if (info < 0) {
+                throw std::logic_error("dense Cholesky factorisation called wrongly");
+            }
+            if (info > 0) {
+                return SparseCholesky::Result::NotPositiveDefinite;
             }
         }
         return SparseCholesky::Result::Solved;
