@@ -25,8 +25,10 @@ void SettleSolverThreads();
 // Runs work(0, slot), ..., work(count - 1, slot) on up to AvailableCores() threads, the calling
 // one among them, each thread taking the next index as it finishes one, with the settings
 // above; `slot` (0..AvailableCores() - 1) names the thread, for work space of its own. An
-// exception from work is thrown again here once every thread has ended. When no further
-// thread can be started, the calling thread does the rest.
+// exception from work is thrown again here once every thread has ended. The other threads
+// are kept waiting between calls (one call at a time uses them; a call made meanwhile from
+// another thread starts threads of its own). When no further thread can be started, the
+// calling thread does the rest.
 void ForEachOnCores(int count, const std::function<void(int, int)>& work);
 
 }  // namespace vost

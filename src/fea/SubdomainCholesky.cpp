@@ -4,6 +4,7 @@
 #include <cholmod.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -143,49 +144,67 @@ struct Factor {
 
     double* values() const { return static_cast<double*>(matrix->x); }
 
-    // Solves L y = b or L^T y = b (system CHOLMOD_L or CHOLMOD_Lt) in place; false when out of
-    // memory.
-    bool SolveTriangular(int system, std::vector<double>& b) {
-        if (b.empty()) {
-            return true;
+    // f(values, rows, count, first, width) for each supernode of L, in order or in reverse:
+    // its columns first..first + width - 1, stored by columns from the diagonal block down,
+    // and the `count` rows each of them holds.
+    template <class F>
+    void EachSupernode(bool reverse, F f) const {
+        const int* super = static_cast<const int*>(factor->super);
+        const int* pi = static_cast<const int*>(factor->pi);
+        const int* px = static_cast<const int*>(factor->px);
+        const int* s = static_cast<const int*>(factor->s);
+        const double* x = static_cast<const double*>(factor->x);
+        const auto count = static_cast<std::ptrdiff_t>(factor->nsuper);
+        for (std::ptrdiff_t k = 0; k < count; ++k) {
+            const std::ptrdiff_t sn = reverse ? count - 1 - k : k;
+            f(x + px[sn], s + pi[sn], pi[sn + 1] - pi[sn], super[sn], super[sn + 1] - super[sn]);
         }
-        cholmod_dense in{};
-        in.nrow = b.size();
-        in.ncol = 1;
-        in.nzmax = b.size();
-        in.d = b.size();
-        in.x = b.data();
-        in.xtype = CHOLMOD_REAL;
-        in.dtype = CHOLMOD_DOUBLE;
-        cholmod_dense* out = cholmod_solve(system, factor, &in, &common);
-        if (out == nullptr) {
-            return false;
-        }
-        const double* x = static_cast<const double*>(out->x);
-        std::copy(x, x + b.size(), b.begin());
-        cholmod_free_dense(&out, &common);
-        return true;
+    }
+
+    // L y = b in place. A sweep with one right-hand side is a few operations per value of L:
+    // plain loops do it at the speed of memory, where a BLAS call per supernode costs more
+    // than its work (and, in the BLAS the system ships, takes a lock that all threads share).
+    void SolveLower(std::vector<double>& b) const {
+        EachSupernode(
+            false, [&](const double* values, const int* rows, int count, int first, int width) {
+                for (int j = 0; j < width; ++j) {
+                    const double* column = values + static_cast<std::ptrdiff_t>(j) * count;
+                    const double y = b[static_cast<std::size_t>(first + j)] / column[j];
+                    b[static_cast<std::size_t>(first + j)] = y;
+                    for (int i = j + 1; i < count; ++i) {
+                        b[static_cast<std::size_t>(rows[i])] -= column[i] * y;
+                    }
+                }
+            });
+    }
+
+    // L^T x = b in place.
+    void SolveUpper(std::vector<double>& b) const {
+        EachSupernode(
+            true, [&](const double* values, const int* rows, int count, int first, int width) {
+                for (int j = width - 1; j >= 0; --j) {
+                    const double* column = values + static_cast<std::ptrdiff_t>(j) * count;
+                    double sum = b[static_cast<std::size_t>(first + j)];
+                    for (int i = j + 1; i < count; ++i) {
+                        sum -= column[i] * b[static_cast<std::size_t>(rows[i])];
+                    }
+                    b[static_cast<std::size_t>(first + j)] = sum / column[j];
+                }
+            });
     }
 
     // f(c, values, rows, count) for each column first + c of L from `first` on: its `count`
     // entries on and below the diagonal and their rows.
     template <class F>
     void EachTrailingColumn(int first, F f) const {
-        const int* super = static_cast<const int*>(factor->super);
-        const int* pi = static_cast<const int*>(factor->pi);
-        const int* px = static_cast<const int*>(factor->px);
-        const int* s = static_cast<const int*>(factor->s);
-        const double* x = static_cast<const double*>(factor->x);
-        for (std::size_t sn = 0; sn < factor->nsuper; ++sn) {
-            const int k1 = super[sn];
-            const int k2 = super[sn + 1];
-            const int rows = pi[sn + 1] - pi[sn];
-            for (int column = std::max(k1, first); column < k2; ++column) {
-                const int below = column - k1;  // the entries above the diagonal are not L's
-                f(column - first, x + px[sn] + static_cast<std::ptrdiff_t>(below) * rows + below,
-                  s + pi[sn] + below, rows - below);
-            }
-        }
+        EachSupernode(
+            false, [&](const double* values, const int* rows, int count, int start, int width) {
+                for (int j = std::max(0, first - start); j < width; ++j) {
+                    // the entries above the diagonal are not L's
+                    f(start + j - first, values + static_cast<std::ptrdiff_t>(j) * count + j,
+                      rows + j, count - j);
+                }
+            });
     }
 
     // The columns from `first` on of the factor L, as a dense lower triangle (column-major),
@@ -309,37 +328,120 @@ void ExtendAdd(const std::vector<double>& block, const std::vector<int>& from, c
 // cores, large enough for the BLAS to run at speed.
 constexpr int kTile = 192;
 
-// The dense elimination below a front's pivots, for a front of size f (column-major, lower
-// triangle) whose first k columns hold L11, the Cholesky factor of its pivot block:
-// L21 = A21 L11^-T and A22 -= L21 L21^T. It is cut into fixed tiles of kTile rows (the
-// solve) and kTile columns (the update), each one single-threaded BLAS call, so that a front
-// can be spread over the cores and still come out the same on any number of them: a
-// threaded BLAS rounds its triangular solves differently for each number of threads.
-struct Elimination {
-    double* a;
-    int f, k;
+// The steps of each pivot tile of a front's elimination.
+enum class Phase { Factor, Solve, Update };
 
-    int tiles() const { return (f - k + kTile - 1) / kTile; }
-
-    void Solve(int t) const {
-        const int rows = std::min(kTile, f - k - t * kTile);
-        cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, rows, k, 1.0,
-                    a, f, a + k + t * kTile, f);
+// The partial Cholesky factorisation of a front of size f (column-major, lower triangle)
+// whose first k columns are its pivots: L11 L11^T = A11, L21 = A21 L11^-T and
+// A22 -= L21 L21^T, right-looking over fixed tiles. Tile edges fall every kTile rows among
+// the pivots and again from k on, so that a tile is all pivots or all border. For each pivot
+// tile, the tasks of a phase are independent single-threaded BLAS calls that may run side by
+// side; which calls a front makes is fixed by f and k alone, so it comes out the same on any
+// number of cores (a threaded BLAS rounds its triangular solves differently for each number
+// of threads).
+class TiledElimination {
+  public:
+    TiledElimination(double* a, int f, int k) : a_(a), f_(f), panels_((k + kTile - 1) / kTile) {
+        for (int e = 0; e < k; e += kTile) {
+            edges_.push_back(e);
+        }
+        for (int e = k; e < f; e += kTile) {
+            edges_.push_back(e);
+        }
+        edges_.push_back(f);
     }
 
-    void Update(int t) const {
-        const int first = t * kTile;
-        const int width = std::min(kTile, f - k - first);
-        const double* panel = a + k + first;  // rows first.. of L21
-        double* target = a + static_cast<std::ptrdiff_t>(k + first) * f + k + first;
-        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, width, k, -1.0, panel, f, 1.0, target,
-                    f);
-        const int below = f - k - first - width;
-        if (below > 0) {
-            cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, below, width, k, -1.0,
-                        panel + width, f, panel, f, 1.0, target + width, f);
+    int panels() const { return panels_; }
+
+    int Tasks(int panel, Phase phase) const {
+        const int after = tiles() - panel - 1;
+        switch (phase) {
+            case Phase::Factor:
+                return 1;
+            case Phase::Solve:
+                return after;
+            case Phase::Update:
+                return after * (after + 1) / 2;
+        }
+        return 0;
+    }
+
+    // False when the pivot block is not positive definite.
+    bool Run(int panel, Phase phase, int task) const {
+        switch (phase) {
+            case Phase::Factor:
+                return FactorDiagonal(panel);
+            case Phase::Solve:
+                SolveBelow(panel, panel + 1 + task);
+                return true;
+            case Phase::Update:
+                UpdateTrailing(panel, task);
+                return true;
+        }
+        return true;
+    }
+
+    // Every task of every phase in turn, on the calling thread.
+    bool RunAll() const {
+        for (int j = 0; j < panels_; ++j) {
+            for (const Phase phase : {Phase::Factor, Phase::Solve, Phase::Update}) {
+                for (int t = 0; t < Tasks(j, phase); ++t) {
+                    if (!Run(j, phase, t)) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+  private:
+    int tiles() const { return static_cast<int>(edges_.size()) - 1; }
+    int first(int tile) const { return edges_[static_cast<std::size_t>(tile)]; }
+    int width(int tile) const { return first(tile + 1) - first(tile); }
+    double* at(int row, int column) const {
+        return a_ + static_cast<std::ptrdiff_t>(column) * f_ + row;
+    }
+
+    bool FactorDiagonal(int j) const {
+        const int n = width(j);
+        int info = 0;
+        dpotrf_("L", &n, at(first(j), first(j)), &f_, &info, 1);
+        if (info < 0) {
+            throw std::logic_error("dense Cholesky factorisation called wrongly");
+        }
+        return info == 0;
+    }
+
+    void SolveBelow(int j, int i) const {
+        cblas_dtrsm(CblasColMajor, CblasRight, CblasLower, CblasTrans, CblasNonUnit, width(i),
+                    width(j), 1.0, at(first(j), first(j)), f_, at(first(i), first(j)), f_);
+    }
+
+    // Task t of panel j: tile (i, l) of the trailing matrix, l <= i, by columns.
+    void UpdateTrailing(int j, int t) const {
+        int l = j + 1;
+        while (t >= tiles() - l) {
+            t -= tiles() - l;
+            ++l;
+        }
+        const int i = l + t;
+        const double* left = at(first(i), first(j));
+        const double* right = at(first(l), first(j));
+        double* target = at(first(i), first(l));
+        if (i == l) {
+            cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, width(i), width(j), -1.0, left, f_,
+                        1.0, target, f_);
+        } else {
+            cblas_dgemm(CblasColMajor, CblasNoTrans, CblasTrans, width(i), width(l), width(j), -1.0,
+                        left, f_, right, f_, 1.0, target, f_);
         }
     }
+
+    double* a_;
+    int f_;
+    int panels_;
+    std::vector<int> edges_;
 };
 
 }  // namespace
@@ -632,22 +734,25 @@ struct SubdomainCholesky::Plan {
                 const int r = pt.pattern.rows[static_cast<std::size_t>(k)] - m;
                 if (r >= 0) {  // not an entry of K_ib
                     pt.contribution[static_cast<std::size_t>(c) +
-                                    static_cast<std::size_t>(r) * size] = x[k];
+                                    static_cast<std::size_t>(r) * size] = -x[k];
                 }
             }
         }
-        cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, g, g, 1.0, last.data(), g, -1.0,
-                    pt.contribution.data(), g);
+        // G is lower triangular: the columns from c on add to the rows and columns from c on
+        // only, so G G^T takes a third of the work of a product of full matrices.
+        constexpr int kPanel = 96;
+        for (int c = 0; c < g; c += kPanel) {
+            const auto at = static_cast<std::size_t>(c) * (size + 1);
+            cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, g - c, std::min(kPanel, g - c),
+                        1.0, last.data() + at, g, 1.0, pt.contribution.data() + at, g);
+        }
         return result;
     }
 
-    // Assembles front l from K and from what its parts and lines below leave, and
-    // factorises its pivot block.
-    SparseCholesky::Result PrepareFront(const SolverArrays& sys, int l, std::vector<double>& a) {
+    // Assembles front l from K and from what its parts and lines below leave.
+    void AssembleFront(const SolverArrays& sys, int l, std::vector<double>& a) {
         Front& front = fronts[static_cast<std::size_t>(l)];
-        const int f = front.size();
-        const int k = front.pivotCount();
-        const auto size = static_cast<std::size_t>(f);
+        const auto size = static_cast<std::size_t>(front.size());
         a.assign(size * size, 0.0);
         for (std::size_t e = 0; e < front.at.size(); ++e) {
             a[front.at[e]] += ValueAt(sys, front.source[e], diagonal);
@@ -662,23 +767,11 @@ struct SubdomainCholesky::Plan {
             ExtendAdd(below.contribution, below.border, front, a);
             below.contribution = {};
         }
-        if (k > 0) {
-            int info = 0;
-            dpotrf_("L", &k, a.data(), &f, &info, 1);
-            if (info < 0) {
-                throw std::logic_error("dense Cholesky factorisation called wrongly");
-            }
-            if (info > 0) {
-                return SparseCholesky::Result::NotPositiveDefinite;
-            }
-        }
-        return SparseCholesky::Result::Solved;
     }
 
-    Elimination EliminationOf(int l, std::vector<double>& a) const {
+    TiledElimination EliminationOf(int l, std::vector<double>& a) const {
         const Front& front = fronts[static_cast<std::size_t>(l)];
-        const int k = front.pivotCount();
-        return {a.data(), front.size(), k > 0 ? k : front.size()};  // no pivots: nothing to do
+        return {a.data(), front.size(), front.pivotCount()};
     }
 
     // Keeps [L11; L21] and what the front leaves to the line above.
@@ -696,55 +789,59 @@ struct SubdomainCholesky::Plan {
     }
 
     SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l, std::vector<double>& a) {
-        const auto result = PrepareFront(sys, l, a);
-        if (result != SparseCholesky::Result::Solved) {
-            return result;
-        }
-        const Elimination e = EliminationOf(l, a);
-        for (int t = 0; t < e.tiles(); ++t) {
-            e.Solve(t);
-        }
-        for (int t = 0; t < e.tiles(); ++t) {
-            e.Update(t);
+        AssembleFront(sys, l, a);
+        if (!EliminationOf(l, a).RunAll()) {
+            return SparseCholesky::Result::NotPositiveDefinite;
         }
         FinishFront(l, a);
-        return result;
+        return SparseCholesky::Result::Solved;
     }
 
-    // A wave of fewer fronts than cores: the fronts assembled side by side, then the tiles of
-    // all their eliminations spread over the cores.
+    // A wave of few fronts: the fronts assembled side by side, then the tasks of each phase
+    // of their eliminations spread over the cores, pivot tile by pivot tile.
     SparseCholesky::Result FactoriseNarrowWave(const SolverArrays& sys,
                                                const std::vector<int>& wave) {
         const auto count = static_cast<int>(wave.size());
-        std::vector<std::vector<double>> matrices(wave.size());
-        const auto prepared = EachOf(count, [&](int w, int) {
-            const auto at = static_cast<std::size_t>(w);
-            return PrepareFront(sys, wave[at], matrices[at]);
-        });
-        if (prepared != SparseCholesky::Result::Solved) {
-            return prepared;
+        if (scratch.size() < wave.size()) {
+            scratch.resize(wave.size());
         }
-        std::vector<Elimination> eliminations;
-        std::vector<std::pair<int, int>> tiles;  // (front, tile)
-        for (std::size_t w = 0; w < wave.size(); ++w) {
-            eliminations.push_back(EliminationOf(wave[w], matrices[w]));
-            for (int t = 0; t < eliminations.back().tiles(); ++t) {
-                tiles.emplace_back(static_cast<int>(w), t);
-            }
-        }
-        const auto tileCount = static_cast<int>(tiles.size());
-        ForEachOnCores(tileCount, [&](int i, int) {
-            const auto [w, t] = tiles[static_cast<std::size_t>(i)];
-            eliminations[static_cast<std::size_t>(w)].Solve(t);
-        });
-        ForEachOnCores(tileCount, [&](int i, int) {
-            const auto [w, t] = tiles[static_cast<std::size_t>(i)];
-            eliminations[static_cast<std::size_t>(w)].Update(t);
-        });
+        // Front w of the wave in scratch w: the fronts of later waves are larger but fewer.
         ForEachOnCores(count, [&](int w, int) {
             const auto at = static_cast<std::size_t>(w);
-            FinishFront(wave[at], matrices[at]);
-            matrices[at] = {};
+            AssembleFront(sys, wave[at], Scratch(w));
+        });
+        std::vector<TiledElimination> eliminations;
+        int panels = 0;
+        for (std::size_t w = 0; w < wave.size(); ++w) {
+            eliminations.push_back(EliminationOf(wave[w], Scratch(static_cast<int>(w))));
+            panels = std::max(panels, eliminations.back().panels());
+        }
+        std::atomic<bool> definite{true};
+        std::vector<std::pair<int, int>> tasks;  // (front, task)
+        for (int j = 0; j < panels && definite; ++j) {
+            for (const Phase phase : {Phase::Factor, Phase::Solve, Phase::Update}) {
+                tasks.clear();
+                for (std::size_t w = 0; w < eliminations.size(); ++w) {
+                    if (j < eliminations[w].panels()) {
+                        for (int t = 0; t < eliminations[w].Tasks(j, phase); ++t) {
+                            tasks.emplace_back(static_cast<int>(w), t);
+                        }
+                    }
+                }
+                ForEachOnCores(static_cast<int>(tasks.size()), [&](int i, int) {
+                    const auto [w, t] = tasks[static_cast<std::size_t>(i)];
+                    if (!eliminations[static_cast<std::size_t>(w)].Run(j, phase, t)) {
+                        definite = false;
+                    }
+                });
+                if (!definite) {
+                    return SparseCholesky::Result::NotPositiveDefinite;
+                }
+            }
+        }
+        ForEachOnCores(count, [&](int w, int) {
+            const auto at = static_cast<std::size_t>(w);
+            FinishFront(wave[at], Scratch(w));
         });
         return SparseCholesky::Result::Solved;
     }
@@ -755,7 +852,7 @@ struct SubdomainCholesky::Plan {
         for (const auto& wave : waves) {
             const auto count = static_cast<int>(wave.size());
             const auto result =
-                2 * count >= AvailableCores()
+                count >= 2 * AvailableCores()
                     ? EachOf(count,
                              [&](int w, int slot) {
                                  return FactoriseFront(sys, wave[static_cast<std::size_t>(w)],
@@ -770,61 +867,83 @@ struct SubdomainCholesky::Plan {
     }
 
     // S x = g for the separators, S being what the fronts factorised: forward through the
-    // fronts in order, then back.
+    // waves in order, then back. In the forward sweep the fronts of a wave share border
+    // places, so each forms its update apart and the updates are applied in the wave's order.
     void SolveSeparators(std::vector<double>& g) const {
-        for (const Front& front : fronts) {
-            const int k = front.pivotCount();
-            const int b = front.size() - k;
-            if (k == 0) {
-                continue;
-            }
-            std::vector<double> y(static_cast<std::size_t>(k));
-            for (int r = 0; r < k; ++r) {
-                y[static_cast<std::size_t>(r)] =
-                    g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])];
-            }
-            cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, k,
-                        front.factor.data(), front.size(), y.data(), 1);
-            if (b > 0) {
-                std::vector<double> update(static_cast<std::size_t>(b), 0.0);
-                cblas_dgemv(CblasColMajor, CblasNoTrans, b, k, 1.0, front.factor.data() + k,
-                            front.size(), y.data(), 1, 0.0, update.data(), 1);
-                for (int r = 0; r < b; ++r) {
-                    g[static_cast<std::size_t>(front.border[static_cast<std::size_t>(r)])] -=
-                        update[static_cast<std::size_t>(r)];
+        std::vector<std::vector<double>> pivotValues(fronts.size()), updates(fronts.size());
+        for (const auto& wave : waves) {
+            ForEachOnCores(static_cast<int>(wave.size()), [&](int w, int) {
+                const auto l = static_cast<std::size_t>(wave[static_cast<std::size_t>(w)]);
+                ForwardFront(fronts[l], g, pivotValues[l], updates[l]);
+            });
+            for (const int l : wave) {
+                const Front& front = fronts[static_cast<std::size_t>(l)];
+                const auto& y = pivotValues[static_cast<std::size_t>(l)];
+                const auto& update = updates[static_cast<std::size_t>(l)];
+                for (std::size_t r = 0; r < y.size(); ++r) {
+                    g[static_cast<std::size_t>(front.pivots[r])] = y[r];
                 }
-            }
-            for (int r = 0; r < k; ++r) {
-                g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])] =
-                    y[static_cast<std::size_t>(r)];
+                for (std::size_t r = 0; r < update.size(); ++r) {
+                    g[static_cast<std::size_t>(front.border[r])] -= update[r];
+                }
             }
         }
-        for (auto front = fronts.rbegin(); front != fronts.rend(); ++front) {
-            const int k = front->pivotCount();
-            const int b = front->size() - k;
-            if (k == 0) {
-                continue;
+        for (auto wave = waves.rbegin(); wave != waves.rend(); ++wave) {
+            ForEachOnCores(static_cast<int>(wave->size()), [&](int w, int) {
+                BackFront(fronts[static_cast<std::size_t>((*wave)[static_cast<std::size_t>(w)])],
+                          g);
+            });
+        }
+    }
+
+    // y = L11^-1 g_pivots and what it takes from the border, L21 y.
+    static void ForwardFront(const Front& front, const std::vector<double>& g,
+                             std::vector<double>& y, std::vector<double>& update) {
+        const int k = front.pivotCount();
+        const int b = front.size() - k;
+        y.resize(static_cast<std::size_t>(k));
+        for (int r = 0; r < k; ++r) {
+            y[static_cast<std::size_t>(r)] =
+                g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])];
+        }
+        update.assign(k > 0 ? static_cast<std::size_t>(b) : 0, 0.0);
+        if (k == 0) {
+            return;
+        }
+        cblas_dtrsv(CblasColMajor, CblasLower, CblasNoTrans, CblasNonUnit, k, front.factor.data(),
+                    front.size(), y.data(), 1);
+        if (b > 0) {
+            cblas_dgemv(CblasColMajor, CblasNoTrans, b, k, 1.0, front.factor.data() + k,
+                        front.size(), y.data(), 1, 0.0, update.data(), 1);
+        }
+    }
+
+    // x_pivots = L11^-T (y - L21^T x_border), the border already solved.
+    static void BackFront(const Front& front, std::vector<double>& g) {
+        const int k = front.pivotCount();
+        const int b = front.size() - k;
+        if (k == 0) {
+            return;
+        }
+        std::vector<double> y(static_cast<std::size_t>(k));
+        for (int r = 0; r < k; ++r) {
+            y[static_cast<std::size_t>(r)] =
+                g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])];
+        }
+        if (b > 0) {
+            std::vector<double> later(static_cast<std::size_t>(b));
+            for (int r = 0; r < b; ++r) {
+                later[static_cast<std::size_t>(r)] =
+                    g[static_cast<std::size_t>(front.border[static_cast<std::size_t>(r)])];
             }
-            std::vector<double> y(static_cast<std::size_t>(k));
-            for (int r = 0; r < k; ++r) {
-                y[static_cast<std::size_t>(r)] =
-                    g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])];
-            }
-            if (b > 0) {
-                std::vector<double> later(static_cast<std::size_t>(b));
-                for (int r = 0; r < b; ++r) {
-                    later[static_cast<std::size_t>(r)] =
-                        g[static_cast<std::size_t>(front->border[static_cast<std::size_t>(r)])];
-                }
-                cblas_dgemv(CblasColMajor, CblasTrans, b, k, -1.0, front->factor.data() + k,
-                            front->size(), later.data(), 1, 1.0, y.data(), 1);
-            }
-            cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, k,
-                        front->factor.data(), front->size(), y.data(), 1);
-            for (int r = 0; r < k; ++r) {
-                g[static_cast<std::size_t>(front->pivots[static_cast<std::size_t>(r)])] =
-                    y[static_cast<std::size_t>(r)];
-            }
+            cblas_dgemv(CblasColMajor, CblasTrans, b, k, -1.0, front.factor.data() + k,
+                        front.size(), later.data(), 1, 1.0, y.data(), 1);
+        }
+        cblas_dtrsv(CblasColMajor, CblasLower, CblasTrans, CblasNonUnit, k, front.factor.data(),
+                    front.size(), y.data(), 1);
+        for (int r = 0; r < k; ++r) {
+            g[static_cast<std::size_t>(front.pivots[static_cast<std::size_t>(r)])] =
+                y[static_cast<std::size_t>(r)];
         }
     }
 
@@ -849,9 +968,7 @@ struct SubdomainCholesky::Plan {
             }
             pt.forward = InteriorLoad(sys, pt);
             pt.forward.resize(static_cast<std::size_t>(pt.interior() + pt.borderSize()), 0.0);
-            if (!pt.factor.SolveTriangular(CHOLMOD_L, pt.forward)) {
-                return SparseCholesky::Result::OutOfMemory;
-            }
+            pt.factor.SolveLower(pt.forward);
             pt.borderLoad.assign(pt.border.size(), 0.0);
             if (!pt.border.empty()) {
                 pt.factor.MultiplyTrailing(pt.interior(), false, pt.forward.data() + pt.interior(),
@@ -891,9 +1008,7 @@ struct SubdomainCholesky::Plan {
                 pt.factor.MultiplyTrailing(pt.interior(), true, held.data(),
                                            b.data() + pt.interior());
             }
-            if (!pt.factor.SolveTriangular(CHOLMOD_Lt, b)) {
-                return SparseCholesky::Result::OutOfMemory;
-            }
+            pt.factor.SolveUpper(b);
             for (int r = 0; r < pt.interior(); ++r) {
                 sys.dispVector[static_cast<std::size_t>(pt.equations[static_cast<std::size_t>(r)]) +
                                1] = b[static_cast<std::size_t>(r)];

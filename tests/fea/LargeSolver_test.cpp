@@ -275,7 +275,9 @@ TEST(PartSolver, AgreesWithOneFactorisationAtEveryDepth) {
         double tolerance, residual;
     } cases[] = {{Cantilever(60, 40), 1e-11, 1e-12},
                  {Holed(64, 48), 1e-11, 1e-12},
-                 {Cantilever(300, 3), 1e-7, 1e-7}};
+                 {Cantilever(300, 3), 1e-7, 1e-7},
+                 // lines of more than one dense tile (192 equations), alone and side by side
+                 {Holed(130, 120), 1e-11, 1e-12}};
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         ModelState whole = cases[k].model;
         ASSERT_TRUE(AnalyseInParts(whole, 0).reliable());
@@ -294,7 +296,7 @@ TEST(PartSolver, AgreesWithOneFactorisationAtEveryDepth) {
 }
 
 TEST(PartSolver, GivesTheSameBitsOnOneCoreAsOnAllAndWhenItReusesItsPlan) {
-    ModelState all = Holed(120, 80);
+    ModelState all = Holed(200, 120);  // its first lines span two dense tiles
     SolverContext context;
     ASSERT_TRUE(AnalyseInParts(all, 4, &context).reliable());
     ModelState again = all;
