@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "fea/GridOrdering.h"
@@ -242,6 +243,31 @@ struct Factor {
     double flops() const { return factor != nullptr ? common.fl : 0.0; }
 };
 
+// Dense values that are not set when they are made, so that threads can each fill a share.
+class DenseBlock {
+  public:
+    double* Reserve(std::size_t count) {
+        if (count > capacity_) {
+            values_.reset();  // the old block goes first: the peak holds one of them
+            values_.reset(new double[count]);
+            capacity_ = count;
+        }
+        size_ = count;
+        return values_.get();
+    }
+    void Release() {
+        values_.reset();
+        capacity_ = size_ = 0;
+    }
+    double* data() { return values_.get(); }
+    const double* data() const { return values_.get(); }
+    std::size_t size() const { return size_; }
+
+  private:
+    std::unique_ptr<double[]> values_;
+    std::size_t capacity_ = 0, size_ = 0;
+};
+
 // One part of the grid: its interior equations and the separator equations on its border.
 struct Subdomain {
     std::vector<int> equations;  // 0-based, in elimination order
@@ -250,6 +276,7 @@ struct Subdomain {
     Factor factor;
     // What the part leaves on its border, -K_bi K_ii^-1 K_ib: lower triangle, by columns.
     std::vector<double> contribution;
+    std::vector<int> above;          // the border's places in the front above
     std::vector<double> forward;     // L^-1 [F_i; 0] of the last solve
     std::vector<double> borderLoad;  // K_bi K_ii^-1 F_i, negated
 
@@ -264,11 +291,13 @@ struct Front {
     std::vector<int> pivots;  // separator places of its own equations, ascending
     std::vector<int> border;  // separator places of later lines it couples to, ascending
     std::vector<int> childParts, childLines;
-    // The values of K this front takes: place row + column * size(), and where they lie.
+    // The values of K this front takes: place row + column * size(), ascending, and where
+    // they lie.
     std::vector<std::size_t> at;
     std::vector<Source> source;
-    std::vector<double> factor;        // [L11; L21], size() x pivots, by columns
-    std::vector<double> contribution;  // border x border, lower triangle, by columns
+    std::vector<int> above;   // the border's places in the front above
+    DenseBlock factor;        // [L11; L21], size() x pivots, by columns
+    DenseBlock contribution;  // border x border, by columns: its lower triangle
 
     int pivotCount() const { return static_cast<int>(pivots.size()); }
     int size() const { return static_cast<int>(pivots.size() + border.size()); }
@@ -301,25 +330,21 @@ SparseCholesky::Result EachOf(int count, Work work) {
     return SparseCholesky::Result::Solved;
 }
 
-// Adds a lower triangle over the places `from` (ascending) to the front's lower triangle:
-// the extend-add of multifrontal elimination.
-void ExtendAdd(const std::vector<double>& block, const std::vector<int>& from, const Front& to,
-               std::vector<double>& front) {
-    const auto g = from.size();
-    const auto f = static_cast<std::size_t>(to.size());
-    std::vector<std::size_t> local(g);
-    for (std::size_t k = 0; k < g; ++k) {
-        const int at = to.Local(from[k]);
-        if (at < 0) {
-            throw std::logic_error("a border is not within the front above it");
-        }
-        local[k] = static_cast<std::size_t>(at);
-    }
-    for (std::size_t c = 0; c < g; ++c) {
-        const double* column = block.data() + c * g;
-        double* target = front.data() + local[c] * f;
+// Adds to columns first..last - 1 of a front of size f (column-major) the lower triangle
+// `block` of what a part or line below leaves, whose places in the front are `above`
+// (ascending): the extend-add of multifrontal elimination, a share of it.
+void ExtendAdd(const double* block, const std::vector<int>& above, int first, int last, int f,
+               double* front) {
+    const auto g = above.size();
+    const auto from = static_cast<std::size_t>(std::lower_bound(above.begin(), above.end(), first) -
+                                               above.begin());
+    const auto to = static_cast<std::size_t>(std::lower_bound(above.begin(), above.end(), last) -
+                                             above.begin());
+    for (std::size_t c = from; c < to; ++c) {
+        const double* column = block + c * g;
+        double* target = front + static_cast<std::size_t>(above[c]) * static_cast<std::size_t>(f);
         for (std::size_t r = c; r < g; ++r) {
-            target[local[r]] += column[r];
+            target[above[r]] += column[r];
         }
     }
 }
@@ -459,8 +484,9 @@ struct SubdomainCholesky::Plan {
     std::vector<int> place;               // by equation: its place in its part, or among separators
     std::vector<int> separators;          // the separator equations by place (0-based), in order
     std::vector<std::vector<int>> waves;  // fronts that may be factorised side by side
-    // Dense work space of each thread, kept from solve to solve.
+    // Dense work space of each thread: the trailing block of a part's factor, and a front.
     std::vector<std::vector<double>> scratch;
+    std::vector<DenseBlock> work;
 
     std::vector<double>& Scratch(int slot) { return scratch[static_cast<std::size_t>(slot)]; }
 
@@ -489,7 +515,8 @@ struct SubdomainCholesky::Plan {
         for (std::size_t p = 0; p < tree.partParent.size(); ++p) {
             parts.push_back(std::make_unique<Subdomain>());
         }
-        fronts.assign(tree.lineParent.size(), Front{});
+        fronts.clear();
+        fronts.resize(tree.lineParent.size());
         place.assign(static_cast<std::size_t>(n), 0);
         separators.clear();
         for (const Index k : order) {
@@ -614,6 +641,47 @@ struct SubdomainCholesky::Plan {
             front.at.push_back(row + column * static_cast<std::size_t>(front.size()));
             front.source.push_back(source);
         });
+        ForEachOnCores(static_cast<int>(fronts.size()), [&](int l, int) {
+            Front& front = fronts[static_cast<std::size_t>(l)];
+            std::vector<std::size_t> by(front.at.size());
+            for (std::size_t k = 0; k < by.size(); ++k) {
+                by[k] = k;
+            }
+            std::sort(by.begin(), by.end(),
+                      [&](std::size_t x, std::size_t y) { return front.at[x] < front.at[y]; });
+            std::vector<std::size_t> at(by.size());
+            std::vector<Source> source(by.size());
+            for (std::size_t k = 0; k < by.size(); ++k) {
+                at[k] = front.at[by[k]];
+                source[k] = front.source[by[k]];
+            }
+            front.at = std::move(at);
+            front.source = std::move(source);
+        });
+    }
+
+    // Where the border of each part and line lies in the front above it.
+    void PlaceBordersAbove() {
+        const auto places = [](const std::vector<int>& border, const Front& to) {
+            std::vector<int> above(border.size());
+            for (std::size_t k = 0; k < border.size(); ++k) {
+                above[k] = to.Local(border[k]);
+                if (above[k] < 0) {
+                    throw std::logic_error("a border is not within the front above it");
+                }
+            }
+            return above;
+        };
+        for (const Front& front : fronts) {
+            for (const int c : front.childParts) {
+                Subdomain& below = *parts[static_cast<std::size_t>(c)];
+                below.above = places(below.border, front);
+            }
+            for (const int c : front.childLines) {
+                Front& below = fronts[static_cast<std::size_t>(c)];
+                below.above = places(below.border, front);
+            }
+        }
     }
 
     // Fronts grouped so that every front's lines below are in earlier groups.
@@ -688,6 +756,7 @@ struct SubdomainCholesky::Plan {
         Distribute(order, tree);
         FindBorders(sys, tree);
         PlaceFrontEntries(sys, tree);
+        PlaceBordersAbove();
         GroupWaves();
         const auto analysed = EachOf(static_cast<int>(parts.size()), [&](int p, int) {
             std::vector<int> mark(separators.size(), -1);
@@ -749,72 +818,137 @@ struct SubdomainCholesky::Plan {
         return result;
     }
 
-    // Assembles front l from K and from what its parts and lines below leave.
-    void AssembleFront(const SolverArrays& sys, int l, std::vector<double>& a) {
-        Front& front = fronts[static_cast<std::size_t>(l)];
-        const auto size = static_cast<std::size_t>(front.size());
-        a.assign(size * size, 0.0);
-        for (std::size_t e = 0; e < front.at.size(); ++e) {
-            a[front.at[e]] += ValueAt(sys, front.source[e], diagonal);
+    // Column blocks of a front's assembly and of keeping its results: a share for a thread.
+    static int ColumnBlocks(const Front& front) { return (front.size() + kTile - 1) / kTile; }
+
+    // Columns of block `block` of front l, assembled into `a` from K and from what its parts
+    // and lines below leave.
+    void AssembleColumns(const SolverArrays& sys, int l, int block, double* a) const {
+        const Front& front = fronts[static_cast<std::size_t>(l)];
+        const int f = front.size();
+        const int first = block * kTile;
+        const int last = std::min(f, first + kTile);
+        const auto size = static_cast<std::size_t>(f);
+        std::fill(a + static_cast<std::size_t>(first) * size,
+                  a + static_cast<std::size_t>(last) * size, 0.0);
+        const auto from = std::lower_bound(front.at.begin(), front.at.end(),
+                                           static_cast<std::size_t>(first) * size);
+        const auto to = std::lower_bound(front.at.begin(), front.at.end(),
+                                         static_cast<std::size_t>(last) * size);
+        for (auto e = from; e != to; ++e) {
+            const auto k = static_cast<std::size_t>(e - front.at.begin());
+            a[*e] += ValueAt(sys, front.source[k], diagonal);
         }
         for (const int c : front.childParts) {
-            Subdomain& below = *parts[static_cast<std::size_t>(c)];
-            ExtendAdd(below.contribution, below.border, front, a);
-            below.contribution = {};
+            const Subdomain& below = *parts[static_cast<std::size_t>(c)];
+            ExtendAdd(below.contribution.data(), below.above, first, last, f, a);
         }
         for (const int c : front.childLines) {
-            Front& below = fronts[static_cast<std::size_t>(c)];
-            ExtendAdd(below.contribution, below.border, front, a);
-            below.contribution = {};
+            const Front& below = fronts[static_cast<std::size_t>(c)];
+            ExtendAdd(below.contribution.data(), below.above, first, last, f, a);
         }
     }
 
-    TiledElimination EliminationOf(int l, std::vector<double>& a) const {
+    // What the parts and lines below front l left, once it is assembled.
+    void ReleaseBelow(int l) {
         const Front& front = fronts[static_cast<std::size_t>(l)];
-        return {a.data(), front.size(), front.pivotCount()};
+        for (const int c : front.childParts) {
+            parts[static_cast<std::size_t>(c)]->contribution = {};
+        }
+        for (const int c : front.childLines) {
+            fronts[static_cast<std::size_t>(c)].contribution.Release();
+        }
     }
 
-    // Keeps [L11; L21] and what the front leaves to the line above.
-    void FinishFront(int l, const std::vector<double>& a) {
+    // Room for [L11; L21] and for what front l leaves to the line above.
+    void ReserveResults(int l) {
+        Front& front = fronts[static_cast<std::size_t>(l)];
+        const auto size = static_cast<std::size_t>(front.size());
+        const auto k = static_cast<std::size_t>(front.pivotCount());
+        front.factor.Reserve(size * k);
+        front.contribution.Reserve((size - k) * (size - k));
+    }
+
+    // Columns of block `block` of the eliminated front l kept: [L11; L21], and the lower
+    // triangle of what it leaves to the line above.
+    void KeepColumns(int l, int block, const double* a) {
         Front& front = fronts[static_cast<std::size_t>(l)];
         const auto size = static_cast<std::size_t>(front.size());
         const auto k = static_cast<std::size_t>(front.pivotCount());
         const std::size_t rest = size - k;
-        front.contribution.assign(rest * rest, 0.0);
-        for (std::size_t c = 0; c < rest; ++c) {
-            const double* column = a.data() + (k + c) * size + k;
-            std::copy(column + c, column + rest, front.contribution.data() + c * rest + c);
+        const auto first = static_cast<std::size_t>(block) * static_cast<std::size_t>(kTile);
+        const std::size_t last = std::min(size, first + static_cast<std::size_t>(kTile));
+        for (std::size_t c = first; c < last; ++c) {
+            const double* column = a + c * size;
+            if (c < k) {
+                std::copy(column, column + size, front.factor.data() + c * size);
+            } else {
+                const std::size_t j = c - k;
+                std::copy(column + c, column + size, front.contribution.data() + j * rest + j);
+            }
         }
-        front.factor.assign(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(size * k));
     }
 
-    SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l, std::vector<double>& a) {
-        AssembleFront(sys, l, a);
+    TiledElimination EliminationOf(int l, double* a) const {
+        const Front& front = fronts[static_cast<std::size_t>(l)];
+        return {a, front.size(), front.pivotCount()};
+    }
+
+    SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l, DenseBlock& space) {
+        const Front& front = fronts[static_cast<std::size_t>(l)];
+        const auto size = static_cast<std::size_t>(front.size());
+        double* a = space.Reserve(size * size);
+        for (int b = 0; b < ColumnBlocks(front); ++b) {
+            AssembleColumns(sys, l, b, a);
+        }
+        ReleaseBelow(l);
         if (!EliminationOf(l, a).RunAll()) {
             return SparseCholesky::Result::NotPositiveDefinite;
         }
-        FinishFront(l, a);
+        ReserveResults(l);
+        for (int b = 0; b < ColumnBlocks(front); ++b) {
+            KeepColumns(l, b, a);
+        }
         return SparseCholesky::Result::Solved;
     }
 
-    // A wave of few fronts: the fronts assembled side by side, then the tasks of each phase
-    // of their eliminations spread over the cores, pivot tile by pivot tile.
+    // Runs f(w, block) for every column block of every front of the wave, over the cores.
+    template <class F>
+    void EachColumnBlock(const std::vector<int>& wave, F f) const {
+        std::vector<std::pair<int, int>> blocks;  // (front in the wave, block)
+        for (std::size_t w = 0; w < wave.size(); ++w) {
+            for (int b = 0; b < ColumnBlocks(fronts[static_cast<std::size_t>(wave[w])]); ++b) {
+                blocks.emplace_back(static_cast<int>(w), b);
+            }
+        }
+        ForEachOnCores(static_cast<int>(blocks.size()), [&](int i, int) {
+            const auto [w, b] = blocks[static_cast<std::size_t>(i)];
+            f(w, b);
+        });
+    }
+
+    // A wave of few fronts: each step of their eliminations (assembly, the phases of each
+    // pivot tile, keeping the results) cut into tasks spread over the cores.
     SparseCholesky::Result FactoriseNarrowWave(const SolverArrays& sys,
                                                const std::vector<int>& wave) {
-        const auto count = static_cast<int>(wave.size());
-        if (scratch.size() < wave.size()) {
-            scratch.resize(wave.size());
+        if (work.size() < wave.size()) {
+            work.resize(wave.size());
         }
-        // Front w of the wave in scratch w: the fronts of later waves are larger but fewer.
-        ForEachOnCores(count, [&](int w, int) {
-            const auto at = static_cast<std::size_t>(w);
-            AssembleFront(sys, wave[at], Scratch(w));
-        });
+        // Front w of the wave in work w: the fronts of later waves are larger but fewer.
         std::vector<TiledElimination> eliminations;
         int panels = 0;
         for (std::size_t w = 0; w < wave.size(); ++w) {
-            eliminations.push_back(EliminationOf(wave[w], Scratch(static_cast<int>(w))));
+            const auto size =
+                static_cast<std::size_t>(fronts[static_cast<std::size_t>(wave[w])].size());
+            eliminations.push_back(EliminationOf(wave[w], work[w].Reserve(size * size)));
             panels = std::max(panels, eliminations.back().panels());
+        }
+        EachColumnBlock(wave, [&](int w, int b) {
+            AssembleColumns(sys, wave[static_cast<std::size_t>(w)], b,
+                            work[static_cast<std::size_t>(w)].data());
+        });
+        for (const int l : wave) {
+            ReleaseBelow(l);
         }
         std::atomic<bool> definite{true};
         std::vector<std::pair<int, int>> tasks;  // (front, task)
@@ -839,9 +973,12 @@ struct SubdomainCholesky::Plan {
                 }
             }
         }
-        ForEachOnCores(count, [&](int w, int) {
-            const auto at = static_cast<std::size_t>(w);
-            FinishFront(wave[at], Scratch(w));
+        for (const int l : wave) {
+            ReserveResults(l);
+        }
+        EachColumnBlock(wave, [&](int w, int b) {
+            KeepColumns(wave[static_cast<std::size_t>(w)], b,
+                        work[static_cast<std::size_t>(w)].data());
         });
         return SparseCholesky::Result::Solved;
     }
@@ -856,7 +993,7 @@ struct SubdomainCholesky::Plan {
                     ? EachOf(count,
                              [&](int w, int slot) {
                                  return FactoriseFront(sys, wave[static_cast<std::size_t>(w)],
-                                                       Scratch(slot));
+                                                       work[static_cast<std::size_t>(slot)]);
                              })
                     : FactoriseNarrowWave(sys, wave);
             if (result != SparseCholesky::Result::Solved) {
@@ -1068,7 +1205,9 @@ SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
         plan_ = std::move(plan);
     }
     Plan& plan = *plan_;
-    plan.scratch.resize(std::max(plan.scratch.size(), static_cast<std::size_t>(AvailableCores())));
+    const auto cores = static_cast<std::size_t>(AvailableCores());
+    plan.scratch.resize(std::max(plan.scratch.size(), cores));
+    plan.work.resize(std::max(plan.work.size(), cores));
     auto result = EachOf(static_cast<int>(plan.parts.size()), [&](int p, int slot) {
         return plan.FactorisePart(sys, p, plan.Scratch(slot));
     });
@@ -1079,6 +1218,7 @@ SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
         result = plan.Substitute(sys);
     }
     plan.scratch.clear();  // a few large blocks, not worth keeping between analyses
+    plan.work.clear();
     if (result == Result::OutOfMemory) {
         plan_.reset();
     }
