@@ -78,8 +78,8 @@ int DissectionLevels(Index rows, Index cols) {
 
 int SubdomainLevels(Index rows, Index cols) {
     // The parts' factors hold more entries than one factor of the whole (their supernodes are
-    // merged for speed, with zeros) and the fronts need dense work space: about 2.2 GB at
-    // 263 169 nodes (512 x 512 cells), 9.5 GB at 1 050 625. Past this grid the peak would
+    // merged for speed, with zeros) and the fronts need dense work space: about 2.0 GB at
+    // 263 169 nodes (512 x 512 cells), 7.7 GB at 1 050 625. Past this grid the peak would
     // pass 4 GB, so one factorisation of the whole, slower but within 4 GB, takes over.
     constexpr double kLargestPartedGrid = 450000;
     const double nodes = (static_cast<double>(rows) + 1) * (static_cast<double>(cols) + 1);
