@@ -328,22 +328,34 @@ BENCHMARK(WindowRedrawLarge)
     ->Arg(1024)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// A run of the window against the same steps in batch: single runs of a fraction of a second
+// vary with the machine as much as the two differ, so each is repeated and the medians
+// compared.
+constexpr int kRunRepetitions = 7;
 BENCHMARK_CAPTURE(BatchSteps, Cantilever256x256, "cantilever256x256")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(kRunRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(WindowAutomaticRun, Cantilever256x256, "cantilever256x256")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(kRunRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BatchSteps, HalfBeam600x200, "halfbeam600x200")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(kRunRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(WindowAutomaticRun, HalfBeam600x200, "halfbeam600x200")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(1);
+    ->Iterations(1)
+    ->Repetitions(kRunRepetitions)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(WindowLongRun, PlateWithHoleChartClosed, "plate-with-hole.model", false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
