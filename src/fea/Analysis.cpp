@@ -198,6 +198,7 @@ SolverOutcome SolveDirect(ModelState& m, SolverArrays& sys, const UnheldCells& l
     const auto replaced = HoldLooseNodes(m, loose, sys);
     const int levels = context.partLevels.value_or(SubdomainLevels(m.rowCount, m.colCount));
     SparseCholesky::Result result;
+    context.UseDirectSolver(levels > 0);
     if (levels > 0) {
         const GridParts& parts = context.NodeParts(m.rowCount, m.colCount, levels);
         EquationParts tree{EquationLabels(m, parts.part, sys.n),
@@ -207,7 +208,6 @@ SolverOutcome SolveDirect(ModelState& m, SolverArrays& sys, const UnheldCells& l
     } else {
         result = context.cholesky().Solve(sys, order);
     }
-    context.NoteDirectSolve(levels > 0);
     for (const auto& [k, diag] : replaced) {
         sys.diagVal[static_cast<std::size_t>(k)] = diag;
     }

@@ -51,6 +51,15 @@ const GridParts& SolverContext::NodeParts(Index rows, Index cols, int levels) {
     return nodeParts_;
 }
 
+void SolverContext::UseDirectSolver(bool inParts) {
+    if (inParts) {
+        cholesky_.Release();
+    } else {
+        subdomains_.Release();
+    }
+    lastInParts_ = inParts;
+}
+
 bool SolverContext::reusedAnalysis() const {
     return lastInParts_ ? subdomains_.reusedAnalysis() : cholesky_.reusedAnalysis();
 }

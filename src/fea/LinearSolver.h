@@ -44,8 +44,8 @@ int DissectionLevels(Index rows, Index cols);
 
 // What the direct solver keeps between analyses: the grid's elimination order and its parts
 // (while the grid's size holds) and the symbolic factorisations (while the matrix pattern
-// holds). One
-// context serves one model at a time; a context that sees another model only recomputes.
+// holds). One context serves one model at a time; a context that sees another model only
+// recomputes.
 class SolverContext {
   public:
     SolverKind requested = SolverKind::Automatic;
@@ -60,9 +60,12 @@ class SolverContext {
     // The parts of that grid's nodes after `levels` levels of its dissection.
     const GridParts& NodeParts(Index rows, Index cols, int levels);
 
+    // Which of the two direct solvers the next solve takes; the other hands back what it kept,
+    // which on a large model is gigabytes (a context whose model changes size may go from one
+    // to the other).
+    void UseDirectSolver(bool inParts);
     // The direct solve of the last analysis: whether it reused the kept symbolic
     // factorisation, the entries of its factors and the operations of its factorisation.
-    void NoteDirectSolve(bool inParts) { lastInParts_ = inParts; }
     bool reusedAnalysis() const;
     double factorEntries() const;
     double factorFlops() const;

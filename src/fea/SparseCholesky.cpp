@@ -170,6 +170,15 @@ struct SparseCholesky::Library {
 SparseCholesky::SparseCholesky() : lib_(std::make_unique<Library>()) {}
 SparseCholesky::~SparseCholesky() = default;
 
+void SparseCholesky::Release() {
+    cholmod_free_factor(&lib_->factor, &lib_->common);
+    lib_->perm = {};
+    lib_->place = {};
+    lib_->keptColumns = {};
+    lib_->keptRows = {};
+    reused_ = false;
+}
+
 double SparseCholesky::factorEntries() const {
     if (lib_->factor == nullptr) {
         return 0.0;

@@ -29,6 +29,9 @@ class SparseCholesky {
     // order of elimination; it is read only when the pattern differs from the kept one.
     Result Solve(SolverArrays& system, const std::vector<Index>& order);
 
+    // Hands back the kept factorisation; the next Solve starts from nothing.
+    void Release();
+
     // Whether the last Solve took the kept symbolic factorisation.
     bool reusedAnalysis() const { return reused_; }
     // Entries of the last factor L (its fill), 0 before the first factorisation.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "fea/GridOrdering.h"
@@ -291,10 +292,13 @@ struct Front {
     std::vector<int> pivots;  // separator places of its own equations, ascending
     std::vector<int> border;  // separator places of later lines it couples to, ascending
     std::vector<int> childParts, childLines;
-    // The values of K this front takes: place row + column * size(), ascending, and where
-    // they lie.
-    std::vector<std::size_t> at;
-    std::vector<Source> source;
+    // The values of K this front takes: where each goes (row + column * size()) and where it
+    // lies, in ascending places.
+    struct Value {
+        std::size_t at;
+        Source source;
+    };
+    std::vector<Value> values;
     std::vector<int> above;   // the border's places in the front above
     DenseBlock factor;        // [L11; L21], size() x pivots, by columns
     DenseBlock contribution;  // border x border, by columns: its lower triangle
@@ -638,25 +642,13 @@ struct SubdomainCholesky::Plan {
                 tree.line[static_cast<std::size_t>(separators[static_cast<std::size_t>(first)])])];
             const auto column = static_cast<std::size_t>(front.Local(first));
             const auto row = static_cast<std::size_t>(front.Local(second));
-            front.at.push_back(row + column * static_cast<std::size_t>(front.size()));
-            front.source.push_back(source);
+            front.values.push_back({row + column * static_cast<std::size_t>(front.size()), source});
         });
+        // By place, so that a block of a front's columns finds its values together.
         ForEachOnCores(static_cast<int>(fronts.size()), [&](int l, int) {
-            Front& front = fronts[static_cast<std::size_t>(l)];
-            std::vector<std::size_t> by(front.at.size());
-            for (std::size_t k = 0; k < by.size(); ++k) {
-                by[k] = k;
-            }
-            std::sort(by.begin(), by.end(),
-                      [&](std::size_t x, std::size_t y) { return front.at[x] < front.at[y]; });
-            std::vector<std::size_t> at(by.size());
-            std::vector<Source> source(by.size());
-            for (std::size_t k = 0; k < by.size(); ++k) {
-                at[k] = front.at[by[k]];
-                source[k] = front.source[by[k]];
-            }
-            front.at = std::move(at);
-            front.source = std::move(source);
+            auto& values = fronts[static_cast<std::size_t>(l)].values;
+            std::sort(values.begin(), values.end(),
+                      [](const Front::Value& a, const Front::Value& b) { return a.at < b.at; });
         });
     }
 
@@ -831,13 +823,13 @@ struct SubdomainCholesky::Plan {
         const auto size = static_cast<std::size_t>(f);
         std::fill(a + static_cast<std::size_t>(first) * size,
                   a + static_cast<std::size_t>(last) * size, 0.0);
-        const auto from = std::lower_bound(front.at.begin(), front.at.end(),
-                                           static_cast<std::size_t>(first) * size);
-        const auto to = std::lower_bound(front.at.begin(), front.at.end(),
-                                         static_cast<std::size_t>(last) * size);
-        for (auto e = from; e != to; ++e) {
-            const auto k = static_cast<std::size_t>(e - front.at.begin());
-            a[*e] += ValueAt(sys, front.source[k], diagonal);
+        const auto before = [](const Front::Value& v, std::size_t at) { return v.at < at; };
+        const auto from = std::lower_bound(front.values.begin(), front.values.end(),
+                                           static_cast<std::size_t>(first) * size, before);
+        const auto to = std::lower_bound(from, front.values.end(),
+                                         static_cast<std::size_t>(last) * size, before);
+        for (auto v = from; v != to; ++v) {
+            a[v->at] += ValueAt(sys, v->source, diagonal);
         }
         for (const int c : front.childParts) {
             const Subdomain& below = *parts[static_cast<std::size_t>(c)];
@@ -1096,12 +1088,12 @@ struct SubdomainCholesky::Plan {
     // With L = [L_ii 0; L_bi L_bb] the part's factor, L [y; w] = [F_i; 0] gives
     // K_bi K_ii^-1 F_i = L_bi y = -L_bb w; and once the border holds x_b,
     // L^T [x_i; x_b] = [y; L_bb^T x_b] gives x_i = K_ii^-1 (F_i - K_ib x_b). One sweep each way.
-    SparseCholesky::Result Substitute(SolverArrays& sys) {
+    void Substitute(SolverArrays& sys) {
         const auto count = static_cast<int>(parts.size());
-        const auto forward = EachOf(count, [&](int p, int) {
+        ForEachOnCores(count, [&](int p, int) {
             Subdomain& pt = *parts[static_cast<std::size_t>(p)];
             if (pt.interior() == 0) {
-                return SparseCholesky::Result::Solved;
+                return;
             }
             pt.forward = InteriorLoad(sys, pt);
             pt.forward.resize(static_cast<std::size_t>(pt.interior() + pt.borderSize()), 0.0);
@@ -1111,11 +1103,7 @@ struct SubdomainCholesky::Plan {
                 pt.factor.MultiplyTrailing(pt.interior(), false, pt.forward.data() + pt.interior(),
                                            pt.borderLoad.data());
             }
-            return SparseCholesky::Result::Solved;
         });
-        if (forward != SparseCholesky::Result::Solved) {
-            return forward;
-        }
         // The separators: S x_s = F_s - sum K_si K_ii^-1 F_i.
         std::vector<double> onSeparators(separators.size());
         for (std::size_t s = 0; s < separators.size(); ++s) {
@@ -1130,10 +1118,10 @@ struct SubdomainCholesky::Plan {
         for (std::size_t s = 0; s < separators.size(); ++s) {
             sys.dispVector[static_cast<std::size_t>(separators[s]) + 1] = onSeparators[s];
         }
-        return EachOf(count, [&](int p, int) {
+        ForEachOnCores(count, [&](int p, int) {
             Subdomain& pt = *parts[static_cast<std::size_t>(p)];
             if (pt.interior() == 0) {
-                return SparseCholesky::Result::Solved;
+                return;
             }
             std::vector<double>& b = pt.forward;
             std::fill(b.begin() + pt.interior(), b.end(), 0.0);
@@ -1151,7 +1139,6 @@ struct SubdomainCholesky::Plan {
                                1] = b[static_cast<std::size_t>(r)];
             }
             b = {};
-            return SparseCholesky::Result::Solved;
         });
     }
 
@@ -1183,6 +1170,11 @@ struct SubdomainCholesky::Plan {
 SubdomainCholesky::SubdomainCholesky() = default;
 SubdomainCholesky::~SubdomainCholesky() = default;
 
+void SubdomainCholesky::Release() {
+    plan_.reset();
+    reused_ = false;
+}
+
 double SubdomainCholesky::factorEntries() const {
     return plan_ ? plan_->entries() : 0.0;
 }
@@ -1208,14 +1200,20 @@ SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
     const auto cores = static_cast<std::size_t>(AvailableCores());
     plan.scratch.resize(std::max(plan.scratch.size(), cores));
     plan.work.resize(std::max(plan.work.size(), cores));
-    auto result = EachOf(static_cast<int>(plan.parts.size()), [&](int p, int slot) {
-        return plan.FactorisePart(sys, p, plan.Scratch(slot));
-    });
-    if (result == Result::Solved) {
-        result = plan.FactoriseFronts(sys);
-    }
-    if (result == Result::Solved) {
-        result = plan.Substitute(sys);
+    Result result = Result::Solved;
+    try {
+        result = EachOf(static_cast<int>(plan.parts.size()), [&](int p, int slot) {
+            return plan.FactorisePart(sys, p, plan.Scratch(slot));
+        });
+        if (result == Result::Solved) {
+            result = plan.FactoriseFronts(sys);
+        }
+        if (result == Result::Solved) {
+            plan.Substitute(sys);
+        }
+    } catch (const std::bad_alloc&) {
+        // work space that did not fit: everything kept goes, as after any lack of memory
+        result = Result::OutOfMemory;
     }
     plan.scratch.clear();  // a few large blocks, not worth keeping between analyses
     plan.work.clear();

@@ -9,10 +9,10 @@
 // taking what the parts and lines it cut off leave, as in multifrontal elimination.
 //
 // The parts, and the fronts of a level while there are enough of them, are factorised on as
-// many threads as the process has cores, the BLAS on one thread each; the few large fronts
-// near the top are cut into fixed tiles spread over the cores. The parts and tiles are fixed
-// by the grid, and every sum is taken in the same order, so the solution does not depend on
-// the number of cores or on which thread finishes first.
+// many threads as the process has cores, the BLAS on one thread each; the fronts of the
+// levels above are cut into fixed tiles whose tasks are spread over the cores. The parts and
+// tiles are fixed by the grid, and every sum is taken in the same order, so the solution does
+// not depend on the number of cores or on which thread finishes first.
 //
 // The parts' symbolic factorisations are kept and reused by the next solve whose matrix has
 // the same pattern and the same order.
@@ -49,6 +49,9 @@ class SubdomainCholesky {
     // elimination, in which each part's equations come before the lines around it and each
     // line's after the lines it cuts off. No value of K may join two different parts.
     Result Solve(SolverArrays& system, const std::vector<Index>& order, const EquationParts& parts);
+
+    // Hands back the kept plan and factors; the next Solve starts from nothing.
+    void Release();
 
     // Whether the last Solve took the kept symbolic factorisations.
     bool reusedAnalysis() const { return reused_; }

@@ -322,6 +322,19 @@ TEST(PartSolver, GivesTheSameBitsOnOneCoreAsOnAllAndWhenItReusesItsPlan) {
     EXPECT_EQ(single.nodeDisp, all.nodeDisp);
 }
 
+TEST(PartSolver, AContextKeepsTheFactorsOfTheSolverItLastTookOnly) {
+    SolverContext context;
+    ModelState m = Cantilever(60, 40);
+    ASSERT_TRUE(AnalyseInParts(m, 3, &context).reliable());
+    EXPECT_GT(context.subdomains().factorEntries(), 0.0);
+    ASSERT_TRUE(AnalyseInParts(m, 0, &context).reliable());
+    EXPECT_GT(context.cholesky().factorEntries(), 0.0);
+    EXPECT_EQ(context.subdomains().factorEntries(), 0.0);  // gigabytes, on a large model
+    ASSERT_TRUE(AnalyseInParts(m, 3, &context).reliable());
+    EXPECT_EQ(context.cholesky().factorEntries(), 0.0);
+    EXPECT_FALSE(context.reusedAnalysis());  // the parts' plan went with the other solve
+}
+
 TEST(PartSolver, AMechanismIsNotTakenForASolution) {
     ModelState m = Cantilever(60, 30);
     for (int j = 1; j <= m.rowCount + 1; ++j) {
