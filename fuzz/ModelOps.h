@@ -143,6 +143,10 @@ inline void CheckShapes(const ModelState& m, const char* where) {
 }
 
 inline constexpr int kOpsAnalysedNodes = 600;
+// Meshes whose model file the operations write and read back. A file of a million cells
+// takes seconds to write and read, and a hundred times that under the fuzzer's
+// instrumentation; files of the largest meshes have tests of their own.
+inline constexpr int kOpsRoundTripNodes = 32767;
 
 // What a run of operations reached, so that a seed can be shown to do what it is for.
 struct OpsReport {
@@ -267,6 +271,9 @@ inline std::string RunOperations(const std::uint8_t* data, std::size_t size,
                                             : DrawNeuronMap(m, canvas, colorBar, m.cellPotential);
                     break;
                 case 19: {
+                    if (m.nodeCount > kOpsRoundTripNodes) {
+                        break;
+                    }
                     std::string text;
                     message = FormatModelFile(m, text);
                     if (!message) {
