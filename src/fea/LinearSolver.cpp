@@ -86,13 +86,10 @@ int DissectionLevels(Index rows, Index cols) {
 }
 
 int SubdomainLevels(Index rows, Index cols) {
-    // The parts' factors hold more entries than one factor of the whole (their supernodes are
-    // merged for speed, with zeros) and the fronts need dense work space: about 2.0 GB at
-    // 263 169 nodes (512 x 512 cells), 7.7 GB at 1 050 625. Past this grid the peak would
-    // pass 4 GB, so one factorisation of the whole, slower but within 4 GB, takes over.
-    constexpr double kLargestPartedGrid = 450000;
-    const double nodes = (static_cast<double>(rows) + 1) * (static_cast<double>(cols) + 1);
-    return nodes > kLargestPartedGrid ? 0 : DissectionLevels(rows, cols);
+    // The parts keep their factors without the zeros their merged supernodes were computed
+    // with, and the fronts keep only their factors' columns: a 1 024 x 1 024 grid in parts
+    // peaks under 4 GB, as one factorisation of the whole does, and runs several times faster.
+    return DissectionLevels(rows, cols);
 }
 
 }  // namespace vost

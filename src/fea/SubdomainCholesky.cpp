@@ -2,6 +2,7 @@
 
 #include <cblas.h>
 #include <cholmod.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "fea/CompactFactor.h"
 #include "fea/GridOrdering.h"
 #include "fea/SolverThreads.h"
 
@@ -75,11 +77,11 @@ double ValueAt(const SolverArrays& sys, Source source, Source diagonal) {
     return source >= diagonal ? sys.diagVal[source - diagonal] : sys.upperVal[source];
 }
 
-// A symmetric matrix in CHOLMOD's upper storage (stype 1) with the given pattern.
+// The pattern of a symmetric matrix in CHOLMOD's upper storage (stype 1), without values.
 cholmod_sparse* AllocateUpper(const Pattern& p, cholmod_common& common) {
     const auto columns = p.start.size() - 1;
     cholmod_sparse* a =
-        cholmod_allocate_sparse(columns, columns, p.rows.size(), 1, 1, 1, CHOLMOD_REAL, &common);
+        cholmod_allocate_sparse(columns, columns, p.rows.size(), 1, 1, 1, CHOLMOD_PATTERN, &common);
     if (a != nullptr) {
         std::copy(p.start.begin(), p.start.end(), static_cast<int*>(a->p));
         std::copy(p.rows.begin(), p.rows.end(), static_cast<int*>(a->i));
@@ -108,14 +110,89 @@ void StartLibrary(cholmod_common& common) {
     common.zrelax[2] = 0.15;
 }
 
-// The factorisation and its matrix, kept while the pattern holds.
+// Dense values that are not set when they are made, so that threads can each fill a share.
+// They are mapped from the system and handed back to it when released: blocks of many sizes
+// come and go while the fronts grow, and a heap would keep what they leave.
+class DenseBlock {
+  public:
+    DenseBlock() = default;
+    ~DenseBlock() { Release(); }
+    DenseBlock(DenseBlock&& other) noexcept { *this = std::move(other); }
+    DenseBlock& operator=(DenseBlock&& other) noexcept {
+        if (this != &other) {
+            Release();
+            std::swap(values_, other.values_);
+            std::swap(capacity_, other.capacity_);
+            std::swap(size_, other.size_);
+        }
+        return *this;
+    }
+
+    // Throws std::bad_alloc when the system has no room.
+    double* Reserve(std::size_t count) {
+        if (count > capacity_) {
+            Release();  // the old block goes first: the peak holds one of them
+            void* p = mmap(nullptr, count * sizeof(double), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) {
+                throw std::bad_alloc();
+            }
+            // Large pages where the system allows them on request: a front is filled once per
+            // factorisation, and small pages would cost a fault each.
+            madvise(p, count * sizeof(double), MADV_HUGEPAGE);
+            values_ = static_cast<double*>(p);
+            capacity_ = count;
+        }
+        size_ = count;
+        return values_;
+    }
+    // The first `count` values kept in place, the rest handed back.
+    void Shrink(std::size_t count) {
+        if (count == 0) {
+            Release();
+            return;
+        }
+        if (count < capacity_) {
+            if (mremap(values_, capacity_ * sizeof(double), count * sizeof(double), 0) ==
+                MAP_FAILED) {
+                return;  // shrinking in place cannot fail; if it did, the block stays whole
+            }
+            capacity_ = count;
+        }
+        size_ = std::min(size_, count);
+    }
+    void Release() {
+        if (values_ != nullptr) {
+            munmap(values_, capacity_ * sizeof(double));
+        }
+        values_ = nullptr;
+        capacity_ = size_ = 0;
+    }
+    double* data() { return values_; }
+    const double* data() const { return values_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    double* values_ = nullptr;
+    std::size_t capacity_ = 0, size_ = 0;
+};
+
+// The symbolic factorisation and the matrix, kept while the pattern holds, and the values of
+// the last numeric factorisation, compact.
+//
+// CHOLMOD computes the values in the dense blocks of the merged supernodes, nearly twice what
+// the factor holds that is not zero. Those blocks, and the matrix's values, are work space of
+// the thread that factorises, lent to CHOLMOD's matrix and factor for the time (CHOLMOD fills
+// a factor it finds numeric in place), and only the compact values are kept.
 struct Factor {
     cholmod_common common{};
-    cholmod_sparse* matrix = nullptr;
-    cholmod_factor* factor = nullptr;
+    cholmod_sparse* matrix = nullptr;  // a pattern but while it holds lent values
+    cholmod_factor* factor = nullptr;  // symbolic but while it holds lent values
+    CompactFactor kept;
 
     Factor() { StartLibrary(common); }
     ~Factor() {
+        TakeBack();
         cholmod_free_factor(&factor, &common);
         cholmod_free_sparse(&matrix, &common);
         cholmod_finish(&common);
@@ -133,7 +210,19 @@ struct Factor {
         return factor != nullptr;
     }
 
-    SparseCholesky::Result Factorise() {
+    // Room for the matrix's values, in `space` until TakeBack.
+    double* LendMatrixValues(DenseBlock& space) {
+        matrix->x = space.Reserve(matrix->nzmax);
+        matrix->xtype = CHOLMOD_REAL;
+        matrix->dtype = CHOLMOD_DOUBLE;
+        return static_cast<double*>(matrix->x);
+    }
+
+    // Factorises with the factor's values in `space` (until Keep).
+    SparseCholesky::Result Factorise(DenseBlock& space) {
+        factor->x = space.Reserve(factor->xsize);
+        factor->xtype = CHOLMOD_REAL;
+        factor->dtype = CHOLMOD_DOUBLE;
         cholmod_factorize(matrix, factor, &common);
         if (common.status == CHOLMOD_NOT_POSDEF) {
             return SparseCholesky::Result::NotPositiveDefinite;
@@ -144,7 +233,40 @@ struct Factor {
         return SparseCholesky::Result::Solved;
     }
 
-    double* values() const { return static_cast<double*>(matrix->x); }
+    // The values just computed kept compact, by way of `builder` (the calling thread's), the
+    // lent space handed back.
+    void Keep(CompactFactor& builder) {
+        std::size_t stored = 0;
+        EachSupernode(false, [&](const double*, const int*, int count, int, int width) {
+            stored += static_cast<std::size_t>(width) * static_cast<std::size_t>(count) -
+                      static_cast<std::size_t>(width) * static_cast<std::size_t>(width - 1) / 2;
+        });
+        builder.Take(static_cast<int>(factor->n), stored, [&](auto f) {
+            EachSupernode(
+                false, [&](const double* values, const int* rows, int count, int first, int width) {
+                    f(Supernode{values, rows, count, first, width});
+                });
+        });
+        kept = builder;
+        TakeBack();
+    }
+
+    // The factor symbolic and the matrix a pattern again, the lent values no longer theirs.
+    void TakeBack() {
+        if (factor != nullptr && factor->x != nullptr) {
+            factor->x = nullptr;
+            factor->xtype = CHOLMOD_PATTERN;
+        }
+        if (matrix != nullptr && matrix->x != nullptr) {
+            matrix->x = nullptr;
+            matrix->xtype = CHOLMOD_PATTERN;
+        }
+    }
+
+    // The matrix's lent values, and where they lie: by columns from start[c], in rows[k].
+    const double* values() const { return static_cast<const double*>(matrix->x); }
+    const int* start() const { return static_cast<const int*>(matrix->p); }
+    const int* rows() const { return static_cast<const int*>(matrix->i); }
 
     // f(values, rows, count, first, width) for each supernode of L, in order or in reverse:
     // its columns first..first + width - 1, stored by columns from the diagonal block down,
@@ -161,38 +283,6 @@ struct Factor {
             const std::ptrdiff_t sn = reverse ? count - 1 - k : k;
             f(x + px[sn], s + pi[sn], pi[sn + 1] - pi[sn], super[sn], super[sn + 1] - super[sn]);
         }
-    }
-
-    // L y = b in place. A sweep with one right-hand side is a few operations per value of L:
-    // plain loops do it at the speed of memory, where a BLAS call per supernode costs more
-    // than its work (and, in the BLAS the system ships, takes a lock that all threads share).
-    void SolveLower(std::vector<double>& b) const {
-        EachSupernode(
-            false, [&](const double* values, const int* rows, int count, int first, int width) {
-                for (int j = 0; j < width; ++j) {
-                    const double* column = values + static_cast<std::ptrdiff_t>(j) * count;
-                    const double y = b[static_cast<std::size_t>(first + j)] / column[j];
-                    b[static_cast<std::size_t>(first + j)] = y;
-                    for (int i = j + 1; i < count; ++i) {
-                        b[static_cast<std::size_t>(rows[i])] -= column[i] * y;
-                    }
-                }
-            });
-    }
-
-    // L^T x = b in place.
-    void SolveUpper(std::vector<double>& b) const {
-        EachSupernode(
-            true, [&](const double* values, const int* rows, int count, int first, int width) {
-                for (int j = width - 1; j >= 0; --j) {
-                    const double* column = values + static_cast<std::ptrdiff_t>(j) * count;
-                    double sum = b[static_cast<std::size_t>(first + j)];
-                    for (int i = j + 1; i < count; ++i) {
-                        sum -= column[i] * b[static_cast<std::size_t>(rows[i])];
-                    }
-                    b[static_cast<std::size_t>(first + j)] = sum / column[j];
-                }
-            });
     }
 
     // f(c, values, rows, count) for each column first + c of L from `first` on: its `count`
@@ -222,61 +312,18 @@ struct Factor {
         });
     }
 
-    // out += B in, or B^T in, for B the columns from `first` on of L (in and out indexed
-    // from `first`).
-    void MultiplyTrailing(int first, bool transposed, const double* in, double* out) const {
-        EachTrailingColumn(first, [&](int c, const double* values, const int* rows, int count) {
-            if (transposed) {
-                double sum = 0.0;
-                for (int r = 0; r < count; ++r) {
-                    sum += values[r] * in[rows[r] - first];
-                }
-                out[c] += sum;
-            } else {
-                for (int r = 0; r < count; ++r) {
-                    out[rows[r] - first] += values[r] * in[c];
-                }
-            }
-        });
-    }
-
-    double entries() const { return factor != nullptr ? common.lnz : 0.0; }
+    double entries() const { return static_cast<double>(kept.entries()); }
     double flops() const { return factor != nullptr ? common.fl : 0.0; }
-};
-
-// Dense values that are not set when they are made, so that threads can each fill a share.
-class DenseBlock {
-  public:
-    double* Reserve(std::size_t count) {
-        if (count > capacity_) {
-            values_.reset();  // the old block goes first: the peak holds one of them
-            values_.reset(new double[count]);
-            capacity_ = count;
-        }
-        size_ = count;
-        return values_.get();
-    }
-    void Release() {
-        values_.reset();
-        capacity_ = size_ = 0;
-    }
-    double* data() { return values_.get(); }
-    const double* data() const { return values_.get(); }
-    std::size_t size() const { return size_; }
-
-  private:
-    std::unique_ptr<double[]> values_;
-    std::size_t capacity_ = 0, size_ = 0;
 };
 
 // One part of the grid: its interior equations and the separator equations on its border.
 struct Subdomain {
     std::vector<int> equations;  // 0-based, in elimination order
     std::vector<int> border;     // separator places, ascending
-    Pattern pattern;             // the bordered matrix, the interior first
+    Pattern pattern;             // the bordered matrix, the interior first (its sources kept)
     Factor factor;
-    // What the part leaves on its border, -K_bi K_ii^-1 K_ib: lower triangle, by columns.
-    std::vector<double> contribution;
+    // What the part leaves on its border, -K_bi K_ii^-1 K_ib.
+    DenseBlock contribution;         // lower triangle, packed
     std::vector<int> above;          // the border's places in the front above
     std::vector<double> forward;     // L^-1 [F_i; 0] of the last solve
     std::vector<double> borderLoad;  // K_bi K_ii^-1 F_i, negated
@@ -299,9 +346,11 @@ struct Front {
         Source source;
     };
     std::vector<Value> values;
-    std::vector<int> above;   // the border's places in the front above
-    DenseBlock factor;        // [L11; L21], size() x pivots, by columns
-    DenseBlock contribution;  // border x border, by columns: its lower triangle
+    std::vector<int> above;  // the border's places in the front above
+    // [L11; L21], size() x pivots by columns: the first columns of the front it was
+    // eliminated in, the rest handed back.
+    DenseBlock factor;
+    DenseBlock contribution;  // border x border: its lower triangle, packed
 
     int pivotCount() const { return static_cast<int>(pivots.size()); }
     int size() const { return static_cast<int>(pivots.size() + border.size()); }
@@ -334,8 +383,14 @@ SparseCholesky::Result EachOf(int count, Work work) {
     return SparseCholesky::Result::Solved;
 }
 
-// Adds to columns first..last - 1 of a front of size f (column-major) the lower triangle
-// `block` of what a part or line below leaves, whose places in the front are `above`
+// Where column c of a packed lower triangle of order g starts: its columns one after the
+// other, each from its diagonal down.
+std::size_t PackedColumn(std::size_t c, std::size_t g) {
+    return c * g - c * (c - 1) / 2;
+}
+
+// Adds to columns first..last - 1 of a front of size f (column-major) the packed lower
+// triangle `block` of what a part or line below leaves, whose places in the front are `above`
 // (ascending): the extend-add of multifrontal elimination, a share of it.
 void ExtendAdd(const double* block, const std::vector<int>& above, int first, int last, int f,
                double* front) {
@@ -345,7 +400,7 @@ void ExtendAdd(const double* block, const std::vector<int>& above, int first, in
     const auto to = static_cast<std::size_t>(std::lower_bound(above.begin(), above.end(), last) -
                                              above.begin());
     for (std::size_t c = from; c < to; ++c) {
-        const double* column = block + c * g;
+        const double* column = block + PackedColumn(c, g) - c;  // indexed by row
         double* target = front + static_cast<std::size_t>(above[c]) * static_cast<std::size_t>(f);
         for (std::size_t r = c; r < g; ++r) {
             target[above[r]] += column[r];
@@ -488,11 +543,15 @@ struct SubdomainCholesky::Plan {
     std::vector<int> place;               // by equation: its place in its part, or among separators
     std::vector<int> separators;          // the separator equations by place (0-based), in order
     std::vector<std::vector<int>> waves;  // fronts that may be factorised side by side
-    // Dense work space of each thread: the trailing block of a part's factor, and a front.
-    std::vector<std::vector<double>> scratch;
-    std::vector<DenseBlock> work;
-
-    std::vector<double>& Scratch(int slot) { return scratch[static_cast<std::size_t>(slot)]; }
+    // Dense work space of each thread while it factorises parts: the matrix's values and the
+    // factor's as CHOLMOD computes them, the factor's trailing block and what the part leaves,
+    // unpacked.
+    struct PartSpace {
+        DenseBlock matrix, factor;
+        std::vector<double> trailing, contribution;
+        CompactFactor compact;
+    };
+    std::vector<PartSpace> partSpace;
 
     bool Fits(const SolverArrays& sys, const std::vector<Index>& order,
               const EquationParts& tree) const {
@@ -757,8 +816,13 @@ struct SubdomainCholesky::Plan {
             if (pt.interior() == 0) {
                 return SparseCholesky::Result::Solved;
             }
-            return pt.factor.Analyse(pt.pattern) ? SparseCholesky::Result::Solved
-                                                 : SparseCholesky::Result::OutOfMemory;
+            if (!pt.factor.Analyse(pt.pattern)) {
+                return SparseCholesky::Result::OutOfMemory;
+            }
+            // CHOLMOD's matrix holds the pattern from here on
+            pt.pattern.start = {};
+            pt.pattern.rows = {};
+            return SparseCholesky::Result::Solved;
         });
         if (analysed != SparseCholesky::Result::Solved) {
             return false;
@@ -768,34 +832,49 @@ struct SubdomainCholesky::Plan {
     }
 
     // Factorises part p and forms what it leaves on its border.
-    SparseCholesky::Result FactorisePart(const SolverArrays& sys, int p,
-                                         std::vector<double>& last) {
+    SparseCholesky::Result FactorisePart(const SolverArrays& sys, int p, PartSpace& space) {
         Subdomain& pt = *parts[static_cast<std::size_t>(p)];
         if (pt.interior() == 0) {
             return SparseCholesky::Result::Solved;
         }
-        double* x = pt.factor.values();
+        struct HandBack {
+            Factor& factor;
+            ~HandBack() { factor.TakeBack(); }
+        } handBack{pt.factor};
+        double* x = pt.factor.LendMatrixValues(space.matrix);
         for (std::size_t k = 0; k < pt.pattern.source.size(); ++k) {
             x[k] = ValueAt(sys, pt.pattern.source[k], diagonal);
         }
-        const auto result = pt.factor.Factorise();
-        if (result != SparseCholesky::Result::Solved || pt.border.empty()) {
+        const auto result = pt.factor.Factorise(space.factor);
+        if (result != SparseCholesky::Result::Solved) {
             return result;
         }
-        // The factor's last block G holds G G^T = K_bb - K_bi K_ii^-1 K_ib, so the part
-        // leaves G G^T - K_bb.
+        if (!pt.border.empty()) {
+            Contribute(pt, space.trailing, space.contribution);
+        }
+        pt.factor.Keep(space.compact);
+        return result;
+    }
+
+    // What factorised part pt leaves on its border: the factor's last block G holds
+    // G G^T = K_bb - K_bi K_ii^-1 K_ib, so the part leaves G G^T - K_bb.
+    static void Contribute(Subdomain& pt, std::vector<double>& last, std::vector<double>& full) {
         const int m = pt.interior();
         const int g = pt.borderSize();
+        const double* x = pt.factor.values();
+        const int* start = pt.factor.start();
+        const int* rows = pt.factor.rows();
         pt.factor.TrailingBlock(m, last);
         const auto size = static_cast<std::size_t>(g);
-        pt.contribution.assign(size * size, 0.0);
+        full.assign(size * size, 0.0);
+        double* contribution = full.data();
         for (int c = 0; c < g; ++c) {
             const auto column = static_cast<std::size_t>(m + c);
-            for (int k = pt.pattern.start[column]; k < pt.pattern.start[column + 1]; ++k) {
-                const int r = pt.pattern.rows[static_cast<std::size_t>(k)] - m;
+            for (int k = start[column]; k < start[column + 1]; ++k) {
+                const int r = rows[k] - m;
                 if (r >= 0) {  // not an entry of K_ib
-                    pt.contribution[static_cast<std::size_t>(c) +
-                                    static_cast<std::size_t>(r) * size] = -x[k];
+                    contribution[static_cast<std::size_t>(c) + static_cast<std::size_t>(r) * size] =
+                        -x[k];
                 }
             }
         }
@@ -805,9 +884,24 @@ struct SubdomainCholesky::Plan {
         for (int c = 0; c < g; c += kPanel) {
             const auto at = static_cast<std::size_t>(c) * (size + 1);
             cblas_dsyrk(CblasColMajor, CblasLower, CblasNoTrans, g - c, std::min(kPanel, g - c),
-                        1.0, last.data() + at, g, 1.0, pt.contribution.data() + at, g);
+                        1.0, last.data() + at, g, 1.0, contribution + at, g);
         }
-        return result;
+        double* packed = pt.contribution.Reserve(size * (size + 1) / 2);
+        for (std::size_t c = 0; c < size; ++c) {
+            std::copy(contribution + c * size + c, contribution + (c + 1) * size,
+                      packed + PackedColumn(c, size));
+        }
+    }
+
+    // The values of the last factorisation, before the next: they would only add to its peak.
+    void ForgetValues() {
+        for (const auto& p : parts) {
+            p->contribution.Release();
+        }
+        for (Front& front : fronts) {
+            front.factor.Release();
+            front.contribution.Release();
+        }
     }
 
     // Column blocks of a front's assembly and of keeping its results: a share for a thread.
@@ -845,40 +939,49 @@ struct SubdomainCholesky::Plan {
     void ReleaseBelow(int l) {
         const Front& front = fronts[static_cast<std::size_t>(l)];
         for (const int c : front.childParts) {
-            parts[static_cast<std::size_t>(c)]->contribution = {};
+            parts[static_cast<std::size_t>(c)]->contribution.Release();
         }
         for (const int c : front.childLines) {
             fronts[static_cast<std::size_t>(c)].contribution.Release();
         }
     }
 
-    // Room for [L11; L21] and for what front l leaves to the line above.
-    void ReserveResults(int l) {
+    // Room for the front of line l, where it is assembled and eliminated.
+    double* ReserveFront(int l) {
         Front& front = fronts[static_cast<std::size_t>(l)];
         const auto size = static_cast<std::size_t>(front.size());
-        const auto k = static_cast<std::size_t>(front.pivotCount());
-        front.factor.Reserve(size * k);
-        front.contribution.Reserve((size - k) * (size - k));
+        return front.factor.Reserve(size * size);
     }
 
-    // Columns of block `block` of the eliminated front l kept: [L11; L21], and the lower
-    // triangle of what it leaves to the line above.
-    void KeepColumns(int l, int block, const double* a) {
+    // Room for what front l leaves to the line above.
+    void ReserveContribution(int l) {
         Front& front = fronts[static_cast<std::size_t>(l)];
+        const auto rest = static_cast<std::size_t>(front.size() - front.pivotCount());
+        front.contribution.Reserve(rest * (rest + 1) / 2);
+    }
+
+    // Columns of block `block` of the eliminated front l that it leaves to the line above:
+    // their lower triangle, packed.
+    void KeepColumns(int l, int block) {
+        Front& front = fronts[static_cast<std::size_t>(l)];
+        const double* a = front.factor.data();
         const auto size = static_cast<std::size_t>(front.size());
         const auto k = static_cast<std::size_t>(front.pivotCount());
         const std::size_t rest = size - k;
         const auto first = static_cast<std::size_t>(block) * static_cast<std::size_t>(kTile);
         const std::size_t last = std::min(size, first + static_cast<std::size_t>(kTile));
-        for (std::size_t c = first; c < last; ++c) {
+        for (std::size_t c = std::max(first, k); c < last; ++c) {
             const double* column = a + c * size;
-            if (c < k) {
-                std::copy(column, column + size, front.factor.data() + c * size);
-            } else {
-                const std::size_t j = c - k;
-                std::copy(column + c, column + size, front.contribution.data() + j * rest + j);
-            }
+            std::copy(column + c, column + size,
+                      front.contribution.data() + PackedColumn(c - k, rest));
         }
+    }
+
+    // Front l keeps its first columns, [L11; L21], once what it leaves is kept.
+    void KeepFactor(int l) {
+        Front& front = fronts[static_cast<std::size_t>(l)];
+        front.factor.Shrink(static_cast<std::size_t>(front.size()) *
+                            static_cast<std::size_t>(front.pivotCount()));
     }
 
     TiledElimination EliminationOf(int l, double* a) const {
@@ -886,10 +989,9 @@ struct SubdomainCholesky::Plan {
         return {a, front.size(), front.pivotCount()};
     }
 
-    SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l, DenseBlock& space) {
+    SparseCholesky::Result FactoriseFront(const SolverArrays& sys, int l) {
         const Front& front = fronts[static_cast<std::size_t>(l)];
-        const auto size = static_cast<std::size_t>(front.size());
-        double* a = space.Reserve(size * size);
+        double* a = ReserveFront(l);
         for (int b = 0; b < ColumnBlocks(front); ++b) {
             AssembleColumns(sys, l, b, a);
         }
@@ -897,10 +999,11 @@ struct SubdomainCholesky::Plan {
         if (!EliminationOf(l, a).RunAll()) {
             return SparseCholesky::Result::NotPositiveDefinite;
         }
-        ReserveResults(l);
+        ReserveContribution(l);
         for (int b = 0; b < ColumnBlocks(front); ++b) {
-            KeepColumns(l, b, a);
+            KeepColumns(l, b);
         }
+        KeepFactor(l);
         return SparseCholesky::Result::Solved;
     }
 
@@ -923,21 +1026,15 @@ struct SubdomainCholesky::Plan {
     // pivot tile, keeping the results) cut into tasks spread over the cores.
     SparseCholesky::Result FactoriseNarrowWave(const SolverArrays& sys,
                                                const std::vector<int>& wave) {
-        if (work.size() < wave.size()) {
-            work.resize(wave.size());
-        }
-        // Front w of the wave in work w: the fronts of later waves are larger but fewer.
         std::vector<TiledElimination> eliminations;
         int panels = 0;
-        for (std::size_t w = 0; w < wave.size(); ++w) {
-            const auto size =
-                static_cast<std::size_t>(fronts[static_cast<std::size_t>(wave[w])].size());
-            eliminations.push_back(EliminationOf(wave[w], work[w].Reserve(size * size)));
+        for (const int l : wave) {
+            eliminations.push_back(EliminationOf(l, ReserveFront(l)));
             panels = std::max(panels, eliminations.back().panels());
         }
         EachColumnBlock(wave, [&](int w, int b) {
-            AssembleColumns(sys, wave[static_cast<std::size_t>(w)], b,
-                            work[static_cast<std::size_t>(w)].data());
+            const int l = wave[static_cast<std::size_t>(w)];
+            AssembleColumns(sys, l, b, fronts[static_cast<std::size_t>(l)].factor.data());
         });
         for (const int l : wave) {
             ReleaseBelow(l);
@@ -966,12 +1063,13 @@ struct SubdomainCholesky::Plan {
             }
         }
         for (const int l : wave) {
-            ReserveResults(l);
+            ReserveContribution(l);
         }
-        EachColumnBlock(wave, [&](int w, int b) {
-            KeepColumns(wave[static_cast<std::size_t>(w)], b,
-                        work[static_cast<std::size_t>(w)].data());
-        });
+        EachColumnBlock(wave,
+                        [&](int w, int b) { KeepColumns(wave[static_cast<std::size_t>(w)], b); });
+        for (const int l : wave) {
+            KeepFactor(l);
+        }
         return SparseCholesky::Result::Solved;
     }
 
@@ -980,19 +1078,44 @@ struct SubdomainCholesky::Plan {
     SparseCholesky::Result FactoriseFronts(const SolverArrays& sys) {
         for (const auto& wave : waves) {
             const auto count = static_cast<int>(wave.size());
-            const auto result =
-                count >= 2 * AvailableCores()
-                    ? EachOf(count,
-                             [&](int w, int slot) {
-                                 return FactoriseFront(sys, wave[static_cast<std::size_t>(w)],
-                                                       work[static_cast<std::size_t>(slot)]);
-                             })
-                    : FactoriseNarrowWave(sys, wave);
-            if (result != SparseCholesky::Result::Solved) {
-                return result;
+            if (count >= 2 * AvailableCores()) {
+                const auto result = EachOf(count, [&](int w, int) {
+                    return FactoriseFront(sys, wave[static_cast<std::size_t>(w)]);
+                });
+                if (result != SparseCholesky::Result::Solved) {
+                    return result;
+                }
+                continue;
+            }
+            for (const auto& group : GroupsWithin(wave, kFrontsAtOnce)) {
+                const auto result = FactoriseNarrowWave(sys, group);
+                if (result != SparseCholesky::Result::Solved) {
+                    return result;
+                }
             }
         }
         return SparseCholesky::Result::Solved;
+    }
+
+    // Values of the fronts of a narrow wave that are eliminated at once: the largest waves of
+    // the largest grids run in groups, so that the peak stays near what the factors keep.
+    static constexpr std::size_t kFrontsAtOnce = std::size_t{16} << 20;
+
+    // The fronts of a wave in turn, in groups of at most `values` values (one front at least).
+    std::vector<std::vector<int>> GroupsWithin(const std::vector<int>& wave,
+                                               std::size_t values) const {
+        std::vector<std::vector<int>> groups(1);
+        std::size_t sum = 0;
+        for (const int l : wave) {
+            const auto size = static_cast<std::size_t>(fronts[static_cast<std::size_t>(l)].size());
+            if (!groups.back().empty() && sum + size * size > values) {
+                groups.emplace_back();
+                sum = 0;
+            }
+            groups.back().push_back(l);
+            sum += size * size;
+        }
+        return groups;
     }
 
     // S x = g for the separators, S being what the fronts factorised: forward through the
@@ -1097,11 +1220,11 @@ struct SubdomainCholesky::Plan {
             }
             pt.forward = InteriorLoad(sys, pt);
             pt.forward.resize(static_cast<std::size_t>(pt.interior() + pt.borderSize()), 0.0);
-            pt.factor.SolveLower(pt.forward);
+            pt.factor.kept.SolveLower(pt.forward);
             pt.borderLoad.assign(pt.border.size(), 0.0);
             if (!pt.border.empty()) {
-                pt.factor.MultiplyTrailing(pt.interior(), false, pt.forward.data() + pt.interior(),
-                                           pt.borderLoad.data());
+                pt.factor.kept.MultiplyTrailing(
+                    pt.interior(), false, pt.forward.data() + pt.interior(), pt.borderLoad.data());
             }
         });
         // The separators: S x_s = F_s - sum K_si K_ii^-1 F_i.
@@ -1130,10 +1253,10 @@ struct SubdomainCholesky::Plan {
                 held[k] = onSeparators[static_cast<std::size_t>(pt.border[k])];
             }
             if (!held.empty()) {
-                pt.factor.MultiplyTrailing(pt.interior(), true, held.data(),
-                                           b.data() + pt.interior());
+                pt.factor.kept.MultiplyTrailing(pt.interior(), true, held.data(),
+                                                b.data() + pt.interior());
             }
-            pt.factor.SolveUpper(b);
+            pt.factor.kept.SolveUpper(b);
             for (int r = 0; r < pt.interior(); ++r) {
                 sys.dispVector[static_cast<std::size_t>(pt.equations[static_cast<std::size_t>(r)]) +
                                1] = b[static_cast<std::size_t>(r)];
@@ -1198,13 +1321,14 @@ SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
     }
     Plan& plan = *plan_;
     const auto cores = static_cast<std::size_t>(AvailableCores());
-    plan.scratch.resize(std::max(plan.scratch.size(), cores));
-    plan.work.resize(std::max(plan.work.size(), cores));
+    plan.partSpace.resize(std::max(plan.partSpace.size(), cores));
+    plan.ForgetValues();
     Result result = Result::Solved;
     try {
         result = EachOf(static_cast<int>(plan.parts.size()), [&](int p, int slot) {
-            return plan.FactorisePart(sys, p, plan.Scratch(slot));
+            return plan.FactorisePart(sys, p, plan.partSpace[static_cast<std::size_t>(slot)]);
         });
+        plan.partSpace.clear();
         if (result == Result::Solved) {
             result = plan.FactoriseFronts(sys);
         }
@@ -1215,8 +1339,7 @@ SubdomainCholesky::Result SubdomainCholesky::Solve(SolverArrays& sys,
         // work space that did not fit: everything kept goes, as after any lack of memory
         result = Result::OutOfMemory;
     }
-    plan.scratch.clear();  // a few large blocks, not worth keeping between analyses
-    plan.work.clear();
+    plan.partSpace.clear();  // a few large blocks, not worth keeping between analyses
     if (result == Result::OutOfMemory) {
         plan_.reset();
     }

@@ -14,6 +14,12 @@
 // tiles are fixed by the grid, and every sum is taken in the same order, so the solution does
 // not depend on the number of cores or on which thread finishes first.
 //
+// What is kept between solves is what the sweeps need, no more: a part keeps its factor's
+// values without the zeros CHOLMOD computes them with in its merged supernodes, a front only
+// its factor's columns; what parts and fronts leave to the fronts above is packed and handed
+// back once taken, and the fronts of the widest levels are eliminated a group at a time. A
+// 1 024 x 1 024 grid so stays within 4 GB.
+//
 // The parts' symbolic factorisations are kept and reused by the next solve whose matrix has
 // the same pattern and the same order.
 #include <memory>

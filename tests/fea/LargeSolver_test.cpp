@@ -194,13 +194,13 @@ AnalysisOutcome AnalyseInParts(ModelState& m, int levels, SolverContext* kept = 
     return Analyse(m, SolverKind::Large, &context);
 }
 
-TEST(SubdomainLevels, GiveAFewThousandNodesAPartAndNoneToSmallOrVeryLargeGrids) {
+TEST(SubdomainLevels, GiveAFewThousandNodesAPartAndNoneToSmallGrids) {
     EXPECT_EQ(SubdomainLevels(40, 60), 0);
     EXPECT_EQ(SubdomainLevels(200, 200), 4);
     EXPECT_EQ(SubdomainLevels(200, 600), 5);
     EXPECT_EQ(SubdomainLevels(512, 512), 6);
-    EXPECT_EQ(DissectionLevels(1024, 1024), 8);
-    EXPECT_EQ(SubdomainLevels(1024, 1024), 0);  // its parts would need more than 4 GB
+    EXPECT_EQ(SubdomainLevels(1024, 1024), 8);
+    EXPECT_EQ(SubdomainLevels(4096, 256), 8);
 }
 
 TEST(GridNodeParts, EveryNodeInOnePartOrOnOneLineAndNoPartTouchesAnother) {

@@ -1,0 +1,77 @@
+#pragma once
+// A lower-triangular Cholesky factor kept for its sweeps without the zeros it was computed
+// with: a supernodal factor whose supernodes were merged for speed stores, for every
+// supernode, a dense block of its columns over all their rows, the diagonal block's upper
+// triangle and the merged-in zeros included. Here each column holds only runs of its values
+// that are not zero, in the order of its supernode's rows, its diagonal first.
+//
+// Leaving out terms that are zero does not change a sum, so a sweep over this factor gives
+// the same bits as a sweep over the dense blocks.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vost {
+
+// One supernode of a factor: its columns first..first + width - 1, stored by columns (count
+// values each, from the diagonal block down), and the `count` rows they hold, its own
+// columns first.
+struct Supernode {
+    const double* values;
+    const int* rows;
+    int count, first, width;
+};
+
+class CompactFactor {
+  public:
+    // Copies the factor whose supernodes each(f) hands to f in order; `stored` is the number
+    // of values its supernodes store from their diagonals down. What this held goes, but not
+    // the room it took: a factor meant to be kept is copied from one that takes them in turn,
+    // which then holds exactly what it needs.
+    template <class Each>
+    void Take(int columns, std::size_t stored, Each each) {
+        Start(columns, stored);
+        each([&](const Supernode& s) { Fill(s); });
+        Finish();
+    }
+
+    // L y = b in place.
+    void SolveLower(std::vector<double>& b) const;
+    // L^T x = b in place.
+    void SolveUpper(std::vector<double>& b) const;
+    // out += B in, or B^T in, for B the columns from `first` on of L (in and out indexed from
+    // `first`).
+    void MultiplyTrailing(int first, bool transposed, const double* in, double* out) const;
+
+    // Values kept.
+    std::size_t entries() const { return values_.size(); }
+
+  private:
+    // Consecutive rows of a column: rows_[at..at + length), their values in turn.
+    struct Run {
+        std::uint32_t at, length;
+    };
+    void Start(int columns, std::size_t stored);
+    void Fill(const Supernode& s);
+    void Finish();
+
+    // f(row, value) for each value of column c below its diagonal, rows ascending.
+    template <class F>
+    void EachBelow(std::size_t c, F f) const {
+        const double* v = values_.data() + columnValues_[c] + 1;
+        for (std::size_t r = columnRuns_[c]; r < columnRuns_[c + 1]; ++r) {
+            const Run run = runs_[r];
+            const std::size_t skip = r == columnRuns_[c] ? 1 : 0;  // the diagonal
+            for (std::size_t k = skip; k < run.length; ++k) {
+                f(rows_[run.at + k], *v++);
+            }
+        }
+    }
+
+    std::vector<int> rows_;  // every supernode's rows, in turn
+    std::vector<Run> runs_;
+    std::vector<double> values_;
+    std::vector<std::size_t> columnRuns_, columnValues_;  // by column, and one past the last
+};
+
+}  // namespace vost
