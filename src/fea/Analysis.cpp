@@ -255,7 +255,9 @@ AnalysisOutcome Analyse(ModelState& m, SolverContext& context) {
     } else {
         sys.allocate(res.dofCount);
     }
-    if (!AssembleStiffness(m, res.ke, sys) || !AssembleLoads(m, sys)) {
+    const bool assembled = solver == SolverKind::Large ? AssembleStiffnessOnCores(m, res.ke, sys)
+                                                       : AssembleStiffness(m, res.ke, sys);
+    if (!assembled || !AssembleLoads(m, sys)) {
         return Failed(AnalysisFailure::InconsistentModel);
     }
     CompressMatrix(sys);

@@ -1,4 +1,9 @@
 #include "fea/Assembly.h"
+
+#include <atomic>
+#include <cstdint>
+
+#include "fea/SolverThreads.h"
 #include "model/GridIndex.h"
 
 namespace vost {
@@ -33,9 +38,10 @@ bool AddUpper(SolverArrays& sys, int i, int j, Double value) {
     return true;
 }
 
-}  // namespace
-
-bool AssembleStiffness(const ModelState& m, const ElementMatrix& ke, SolverArrays& sys) {
+// Adds the element entries of the rows first..last - 1 only: the sums of a row take their
+// terms in the same order whoever forms them, and only this call writes those rows.
+bool AssembleRows(const ModelState& m, const ElementMatrix& ke, SolverArrays& sys, int first,
+                  int last) {
     for (int r = 1; r <= m.rowCount; ++r) {
         for (int c = 1; c <= m.colCount; ++c) {
             if (!IsActiveCell(m.cellState(r, c))) {
@@ -51,7 +57,7 @@ bool AssembleStiffness(const ModelState& m, const ElementMatrix& ke, SolverArray
             }
             for (int a = 0; a < 8; ++a) {
                 const int i = dof[a];
-                if (i == 0) {
+                if (i == 0 || i < first || i >= last) {
                     continue;
                 }
                 for (int b = 0; b < 8; ++b) {
@@ -71,6 +77,26 @@ bool AssembleStiffness(const ModelState& m, const ElementMatrix& ke, SolverArray
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool AssembleStiffness(const ModelState& m, const ElementMatrix& ke, SolverArrays& sys) {
+    return AssembleRows(m, ke, sys, 1, sys.n + 1);
+}
+
+bool AssembleStiffnessOnCores(const ModelState& m, const ElementMatrix& ke, SolverArrays& sys) {
+    const int bands = AvailableCores();
+    std::atomic<bool> assembled{true};
+    ForEachOnCores(bands, [&](int band, int) {
+        const auto rows = static_cast<std::int64_t>(sys.n);
+        const auto first = static_cast<int>(1 + rows * band / bands);
+        const auto last = static_cast<int>(1 + rows * (band + 1) / bands);
+        if (!AssembleRows(m, ke, sys, first, last)) {
+            assembled = false;
+        }
+    });
+    return assembled;
 }
 
 bool AssembleLoads(const ModelState& m, SolverArrays& sys) {

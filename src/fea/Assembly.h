@@ -19,6 +19,11 @@ namespace vost {
 // follow the grid numbering.
 bool AssembleStiffness(const ModelState& model, const ElementMatrix& ke, SolverArrays& system);
 
+// The same, bit for bit, in bands of rows over the cores: for the largest systems, whose
+// assembly would otherwise take a good part of an analysis on one core.
+bool AssembleStiffnessOnCores(const ModelState& model, const ElementMatrix& ke,
+                              SolverArrays& system);
+
 // loadVector(nodeDof(n, d)) = nodeLoad(n, d) for every numbered node direction. Returns false
 // when an equation number lies outside 1..n.
 bool AssembleLoads(const ModelState& model, SolverArrays& system);

@@ -167,5 +167,36 @@ TEST(AssembleStiffness, RefusesARowBeyondItsCapacity) {
     EXPECT_FALSE(AssembleStiffness(m, BuildElementStiffness(1, 1, 0.3), sys));
 }
 
+// The assembly in bands of rows over the cores forms every sum in the same order: the same
+// lists, the same bits; and it refuses what the serial one refuses.
+TEST(AssembleStiffnessOnCores, GivesTheSerialAssemblyBitForBit) {
+    ModelState m = PerforatedBeam();
+    m.poissonRatio = 1.0 / 3.0;
+    const auto count = NumberEquations(m);
+    ASSERT_TRUE(count.has_value());
+    const ElementMatrix ke = BuildElementStiffness(m.youngModulus, m.thickness, m.poissonRatio);
+    SolverArrays serial, banded;
+    serial.allocateUpperMatrix(*count);
+    banded.allocateUpperMatrix(*count);
+    ASSERT_TRUE(AssembleStiffness(m, ke, serial));
+    ASSERT_TRUE(AssembleStiffnessOnCores(m, ke, banded));
+    EXPECT_EQ(banded.upperCount, serial.upperCount);
+    EXPECT_EQ(banded.upperCol, serial.upperCol);
+    ASSERT_EQ(banded.upperVal.size(), serial.upperVal.size());
+    for (std::size_t k = 0; k < serial.upperVal.size(); ++k) {
+        ASSERT_EQ(Bits(banded.upperVal[k]), Bits(serial.upperVal[k])) << "slot " << k;
+    }
+    for (std::size_t k = 0; k < serial.diagVal.size(); ++k) {
+        ASSERT_EQ(Bits(banded.diagVal[k]), Bits(serial.diagVal[k])) << "equation " << k;
+    }
+
+    for (int e = 2; e <= m.elementCount; ++e) {  // a row beyond its capacity, as above
+        for (int k = 1; k <= 8; ++k) {
+            m.elementDof(e, k) = static_cast<Integer>((e * 3 + k * 5) % 32 + 1);
+        }
+    }
+    EXPECT_FALSE(AssembleStiffnessOnCores(m, ke, banded));
+}
+
 }  // namespace
 }  // namespace vost
