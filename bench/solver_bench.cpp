@@ -33,18 +33,14 @@ void Report(benchmark::State& state, const ModelState& m, const AnalysisOutcome&
     state.counters["peak_rss_MB"] = PeakResidentMegabytes();
 }
 
-// range(0): cells a side; range(1): 0 ICCG, 1 the direct solver as the size chooses it,
-// 2 the direct solver in parts even where the size would not choose them.
+// range(0): cells a side; range(1): 0 ICCG, 1 the direct solver (in parts as the size
+// chooses them).
 SolverKind KindOf(const benchmark::State& state) {
     return state.range(1) == 0 ? SolverKind::Iccg : SolverKind::Large;
 }
 
 void Choose(const benchmark::State& state, SolverContext& context) {
     context.requested = KindOf(state);
-    if (state.range(1) == 2) {
-        const auto n = static_cast<Index>(state.range(0));
-        context.partLevels = DissectionLevels(n, n);
-    }
 }
 
 // Every iteration with a fresh context: nothing kept from an earlier analysis.
@@ -137,7 +133,6 @@ BENCHMARK(BM_AnalysisFromNothing)
     ->Args({256, 1})
     ->Args({512, 1})
     ->Args({1024, 1})
-    ->Args({1024, 2})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -145,7 +140,6 @@ BENCHMARK(BM_AnalysisReusingTheFactorPattern)
     ->Args({256, 1})
     ->Args({512, 1})
     ->Args({1024, 1})
-    ->Args({1024, 2})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -153,7 +147,6 @@ BENCHMARK_CAPTURE(BM_OptimizationStepOfARun, cantilever, false)
     ->Args({256, 1})
     ->Args({512, 1})
     ->Args({1024, 1})
-    ->Args({1024, 2})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -25,9 +25,9 @@ struct Supernode {
 class CompactFactor {
   public:
     // Copies the factor whose supernodes each(f) hands to f in order; `stored` is the number
-    // of values its supernodes store from their diagonals down. What this held goes, but not
-    // the room it took: a factor meant to be kept is copied from one that takes them in turn,
-    // which then holds exactly what it needs.
+    // of values its supernodes store from their diagonals down. What this held goes but its
+    // room stays, so a thread builds each factor in one object of its own and copies it to
+    // the factor kept, which then takes exactly the room it needs.
     template <class Each>
     void Take(int columns, std::size_t stored, Each each) {
         Start(columns, stored);

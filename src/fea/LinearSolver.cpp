@@ -72,7 +72,7 @@ double SolverContext::factorFlops() const {
     return lastInParts_ ? subdomains_.factorFlops() : cholesky_.factorFlops();
 }
 
-int DissectionLevels(Index rows, Index cols) {
+int SubdomainLevels(Index rows, Index cols) {
     // Parts of a few thousand nodes: small enough that one factorises in a few milliseconds,
     // large enough that the fronts above them stay few.
     constexpr double kPartNodes = 4500;
@@ -83,13 +83,6 @@ int DissectionLevels(Index rows, Index cols) {
         ++levels;
     }
     return levels;
-}
-
-int SubdomainLevels(Index rows, Index cols) {
-    // The parts keep their factors without the zeros their merged supernodes were computed
-    // with, and the fronts keep only their factors' columns: a 1 024 x 1 024 grid in parts
-    // peaks under 4 GB, as one factorisation of the whole does, and runs several times faster.
-    return DissectionLevels(rows, cols);
 }
 
 }  // namespace vost

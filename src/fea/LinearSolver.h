@@ -34,12 +34,11 @@ SolverKind SolverFor(SolverKind requested, Index equations);
 std::string SolverName(SolverKind kind);
 std::optional<SolverKind> SolverFromName(const std::string& name);
 
-// Levels of the grid's dissection whose blocks the direct solver factorises side by side:
-// none for a small grid, which one factorisation handles best. They depend on the grid alone,
-// never on the machine, so that a model gives the same result everywhere.
+// Levels of the grid's dissection whose blocks the direct solver factorises side by side,
+// leaving parts of a few thousand nodes: none for a small grid, which one factorisation
+// handles best. They depend on the grid alone, never on the machine, so that a model gives
+// the same result everywhere.
 int SubdomainLevels(Index rows, Index cols);
-// The levels that leave parts of a few thousand nodes.
-int DissectionLevels(Index rows, Index cols);
 
 // What the direct solver keeps between analyses: the grid's elimination order and its parts
 // (while the grid's size holds) and the symbolic factorisations (while the matrix pattern
