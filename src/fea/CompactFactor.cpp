@@ -5,43 +5,73 @@
 
 namespace vost {
 
-void CompactFactor::Start(int columns, std::size_t stored) {
-    rows_.clear();
-    runs_.clear();
-    values_.clear();
-    columnRuns_.clear();
-    columnValues_.clear();
-    values_.reserve(stored);  // at most
-    columnRuns_.reserve(static_cast<std::size_t>(columns) + 1);
-    columnValues_.reserve(static_cast<std::size_t>(columns) + 1);
+namespace {
+
+// f(start, end) for each run of column j of s: consecutive rows whose values are not zero, the
+// first from the diagonal, which is kept whatever it holds (the sweeps divide by it).
+template <class F>
+void EachRun(const Supernode& s, int j, F f) {
+    const double* column = s.values + static_cast<std::ptrdiff_t>(j) * s.count;
+    int i = j;
+    while (i < s.count) {
+        const int start = i++;
+        while (i < s.count && column[i] != 0.0) {
+            ++i;
+        }
+        f(start, i);
+        while (i < s.count && column[i] == 0.0) {
+            ++i;
+        }
+    }
+}
+
+// v emptied and given room for exactly `count` values: a factor kept from an earlier
+// analysis may have held more.
+template <class T>
+void Fresh(std::vector<T>& v, std::size_t count) {
+    if (v.capacity() != count) {
+        v = std::vector<T>();
+        v.reserve(count);
+    }
+    v.clear();
+}
+
+}  // namespace
+
+void CompactFactor::Sizes::Add(const Supernode& s) {
+    rows += static_cast<std::size_t>(s.count);
+    for (int j = 0; j < s.width; ++j) {
+        EachRun(s, j, [&](int start, int end) {
+            values += static_cast<std::size_t>(end - start);
+            ++runs;
+        });
+    }
+}
+
+void CompactFactor::Start(int columns, const Sizes& sizes) {
+    if (sizes.rows > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("a factor's row lists are too long to keep compact");
+    }
+    const auto ends = static_cast<std::size_t>(columns) + 1;
+    Fresh(rows_, sizes.rows);
+    Fresh(runs_, sizes.runs);
+    Fresh(values_, sizes.values);
+    Fresh(columnRuns_, ends);
+    Fresh(columnValues_, ends);
 }
 
 void CompactFactor::Fill(const Supernode& s) {
-    if (rows_.size() + static_cast<std::size_t>(s.count) >
-        std::numeric_limits<std::uint32_t>::max()) {
-        throw std::length_error("a factor's row lists are too long to keep compact");
-    }
     const auto base = static_cast<std::uint32_t>(rows_.size());
     rows_.insert(rows_.end(), s.rows, s.rows + s.count);
     for (int j = 0; j < s.width; ++j) {
         const double* column = s.values + static_cast<std::ptrdiff_t>(j) * s.count;
         columnRuns_.push_back(runs_.size());
         columnValues_.push_back(values_.size());
-        // Runs of values that are not zero, the first from the diagonal, which is kept
-        // whatever it holds: the sweeps divide by it.
-        int i = j;
-        while (i < s.count) {
-            const int start = i;
-            values_.push_back(column[i++]);
-            for (; i < s.count && column[i] != 0.0; ++i) {
-                values_.push_back(column[i]);
-            }
-            runs_.push_back(
-                {base + static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start)});
-            while (i < s.count && column[i] == 0.0) {
-                ++i;
-            }
-        }
+        EachRun(s, j, [&](int start, int end) {
+            values_.insert(values_.end(), column + start, column + end);
+            runs_.push_back({base + static_cast<std::uint32_t>(start),
+                             static_cast<std::uint32_t>(end - start)});
+        });
     }
 }
 

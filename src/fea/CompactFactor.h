@@ -24,13 +24,14 @@ struct Supernode {
 
 class CompactFactor {
   public:
-    // Copies the factor whose supernodes each(f) hands to f in order; `stored` is the number
-    // of values its supernodes store from their diagonals down. What this held goes but its
-    // room stays, so a thread builds each factor in one object of its own and copies it to
-    // the factor kept, which then takes exactly the room it needs.
+    // Copies the factor whose supernodes each(f) hands to f in order, replacing what this
+    // held. A first pass counts what is kept, so that the copy takes exactly the room it
+    // needs and no thread holds a second, larger one while it is made.
     template <class Each>
-    void Take(int columns, std::size_t stored, Each each) {
-        Start(columns, stored);
+    void Take(int columns, Each each) {
+        Sizes sizes;
+        each([&](const Supernode& s) { sizes.Add(s); });
+        Start(columns, sizes);
         each([&](const Supernode& s) { Fill(s); });
         Finish();
     }
@@ -51,7 +52,12 @@ class CompactFactor {
     struct Run {
         std::uint32_t at, length;
     };
-    void Start(int columns, std::size_t stored);
+    // What a factor keeps: values, runs and rows.
+    struct Sizes {
+        std::size_t values = 0, runs = 0, rows = 0;
+        void Add(const Supernode& s);
+    };
+    void Start(int columns, const Sizes& sizes);
     void Fill(const Supernode& s);
     void Finish();
 

@@ -224,30 +224,27 @@ struct Factor {
         factor->xtype = CHOLMOD_REAL;
         factor->dtype = CHOLMOD_DOUBLE;
         cholmod_factorize(matrix, factor, &common);
-        if (common.status == CHOLMOD_NOT_POSDEF) {
+        const int status = common.status;
+        // The library's work space, sized for this part, would stay with every part until the
+        // next factorisation: hundreds of them on the largest grids.
+        cholmod_free_work(&common);
+        if (status == CHOLMOD_NOT_POSDEF) {
             return SparseCholesky::Result::NotPositiveDefinite;
         }
-        if (common.status < CHOLMOD_OK) {
+        if (status < CHOLMOD_OK) {
             return SparseCholesky::Result::OutOfMemory;
         }
         return SparseCholesky::Result::Solved;
     }
 
-    // The values just computed kept compact, by way of `builder` (the calling thread's), the
-    // lent space handed back.
-    void Keep(CompactFactor& builder) {
-        std::size_t stored = 0;
-        EachSupernode(false, [&](const double*, const int*, int count, int, int width) {
-            stored += static_cast<std::size_t>(width) * static_cast<std::size_t>(count) -
-                      static_cast<std::size_t>(width) * static_cast<std::size_t>(width - 1) / 2;
-        });
-        builder.Take(static_cast<int>(factor->n), stored, [&](auto f) {
+    // The values just computed kept compact, the lent space handed back.
+    void Keep() {
+        kept.Take(static_cast<int>(factor->n), [&](auto f) {
             EachSupernode(
                 false, [&](const double* values, const int* rows, int count, int first, int width) {
                     f(Supernode{values, rows, count, first, width});
                 });
         });
-        kept = builder;
         TakeBack();
     }
 
@@ -549,7 +546,6 @@ struct SubdomainCholesky::Plan {
     struct PartSpace {
         DenseBlock matrix, factor;
         std::vector<double> trailing, contribution;
-        CompactFactor compact;
     };
     std::vector<PartSpace> partSpace;
 
@@ -852,7 +848,7 @@ struct SubdomainCholesky::Plan {
         if (!pt.border.empty()) {
             Contribute(pt, space.trailing, space.contribution);
         }
-        pt.factor.Keep(space.compact);
+        pt.factor.Keep();
         return result;
     }
 

@@ -41,17 +41,17 @@ std::vector<Stored> Factor() {
     };
 }
 
-CompactFactor Compact(const std::vector<Stored>& stored) {
-    CompactFactor compact;
-    std::size_t values = 0;
-    for (const Stored& s : stored) {
-        values += s.values.size();
-    }
-    compact.Take(8, values, [&](auto f) {
+void Take(CompactFactor& compact, const std::vector<Stored>& stored) {
+    compact.Take(8, [&](auto f) {
         for (const Stored& s : stored) {
             f(Supernode{s.values.data(), s.rows.data(), s.count, s.first, s.width});
         }
     });
+}
+
+CompactFactor Compact(const std::vector<Stored>& stored) {
+    CompactFactor compact;
+    Take(compact, stored);
     return compact;
 }
 
@@ -102,6 +102,26 @@ TEST(CompactFactor, SweepsGiveTheBitsOfTheStoredBlocks) {
     DenseUpper(stored, dense);
     compact.SolveUpper(kept);
     EXPECT_EQ(kept, dense);
+}
+
+TEST(CompactFactor, ATakenFactorReplacesTheOneBefore) {
+    // The factor of an earlier analysis, with values where the one after has zeros: a factor
+    // kept between analyses is taken again into the same object.
+    auto before = Factor();
+    before[0].values[2] = 9.0;
+    before[1].values[1] = -8.0;
+    CompactFactor compact;
+    Take(compact, before);
+    Take(compact, Factor());
+    EXPECT_EQ(compact.entries(), 15U);
+
+    const CompactFactor fresh = Compact(Factor());
+    std::vector<double> again{1.0, -2.0, 0.3, 7.0, -0.1, 1e-3, 5.0, -4.5}, first = again;
+    compact.SolveLower(again);
+    fresh.SolveLower(first);
+    compact.SolveUpper(again);
+    fresh.SolveUpper(first);
+    EXPECT_EQ(again, first);
 }
 
 TEST(CompactFactor, MultipliesByItsTrailingColumns) {
