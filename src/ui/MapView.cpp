@@ -107,7 +107,8 @@ std::optional<Message> MapView::ShowStepMap(bool running) {
 }
 
 qint64 MapView::RunRepaintNs() const {
-    return std::max(kRunRepaintMs * 1000000, (kDrawShareDivisor - 1) * lastDrawNs_);
+    return std::clamp((kDrawShareDivisor - 1) * lastDrawNs_, kRunRepaintMs * 1000000,
+                      kRunRepaintMaxMs * 1000000);
 }
 
 std::optional<Message> MapView::DrawDueMap() {

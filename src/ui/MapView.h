@@ -7,9 +7,10 @@
 // as due: no one sees the maps in between, and the map is drawn from the model as the last
 // step left it when the screen is next refreshed or anyone reads the picture (canvasSurface,
 // colorBarSurface). So the picture a step leaves behind is always its own. The interval is
-// kRunRepaintMs, or 19 times what the last map took to draw when that is longer: a mesh of a
-// million cells takes tens of milliseconds to draw, and drawing it after every quick step
-// would slow the run down, where drawing now takes at most a twentieth of it.
+// 39 times what the last map took to draw, at least kRunRepaintMs and at most
+// kRunRepaintMaxMs: a mesh of a million cells takes tens of milliseconds to draw, and drawing
+// it after every quick step would slow the run down. Drawing takes at most a fortieth of a
+// run whose map draws within 25 ms, and a map that draws longer is still shown once a second.
 #include <QElapsedTimer>
 #include <functional>
 #include <optional>
@@ -27,8 +28,9 @@ class QImageSurface;
 class MapView {
   public:
     using Shown = WindowState::Shown;
-    static constexpr qint64 kRunRepaintMs = 15;      // about the refresh of a screen
-    static constexpr qint64 kDrawShareDivisor = 20;  // drawing at most a twentieth of a run
+    static constexpr qint64 kRunRepaintMs = 15;       // about the refresh of a screen
+    static constexpr qint64 kDrawShareDivisor = 40;   // drawing at most a fortieth of a run
+    static constexpr qint64 kRunRepaintMaxMs = 1000;  // a map at least once a second
 
     MapView(ModelState& model, PictureBox* canvas, PictureBox* colorBar);
 
