@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,6 +40,18 @@ T* Child(QWidget* parent, const QString& name) {
         qFatal("no control %s", qPrintable(name));
     }
     return child;
+}
+
+// Lets the events run until the step counter reaches `count` (false after `timeoutMs`),
+// looking after every event. QTRY's looks, 50 ms apart, let the run of a small model go tens
+// of thousands of steps on, up to the counter's end, which stops it with a message.
+inline bool StepsReach(const ModelState& model, int count, int timeoutMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (model.stepCount < count && clock.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents();
+    }
+    return model.stepCount >= count;
 }
 
 // A message box whose title or a line of text is not a code of the message catalog would

@@ -26,6 +26,7 @@
 using namespace vost;
 using vost::testing::CapturedWindowFixture;
 using vost::testing::MainWindowDriver;
+using vost::testing::StepsReach;
 
 namespace {
 
@@ -183,7 +184,7 @@ const std::vector<ChangeCase>& ChangeCases() {
         {"automatic run", Analysed,
          [](MainWindowDriver& d) {
              d.window->StartAutomatic();
-             QTRY_VERIFY(d.model().stepCount >= 3);
+             QVERIFY(StepsReach(d.model(), 3));
              d.window->StopAutomatic(frmMain::StopReport::Tell);
          }},
     };
@@ -316,7 +317,7 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         Analysed(*driver);
         const ModelState before = driver->model();
         window().StartAutomatic();
-        QTRY_VERIFY(driver->model().stepCount >= 2);
+        QVERIFY(StepsReach(driver->model(), 2));
         driver->action("mnuUndo")->trigger();
         QCOMPARE(driver->model().autoRun, kFalse);
         QCOMPARE(window().TimerInterval(), 0);
@@ -330,9 +331,9 @@ class TestDesktop : public QObject, public CapturedWindowFixture {
         Analysed(*driver);
         const int entries = stack().count();
         window().StartAutomatic();
-        QTRY_VERIFY(driver->model().stepCount >= 2);
+        QVERIFY(StepsReach(driver->model(), 2));
         driver->action("mnuImageCopy")->trigger();
-        QTRY_VERIFY(driver->model().stepCount >= 4);
+        QVERIFY(StepsReach(driver->model(), 4));
         window().StopAutomatic(frmMain::StopReport::Quiet);
         QCOMPARE(stack().count(), entries + 1);
         QCOMPARE(stack().undoText(), QStringLiteral("Automatic run"));

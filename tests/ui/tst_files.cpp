@@ -30,6 +30,7 @@ using namespace vost;
 using vost::testing::Child;
 using vost::testing::MainWindowDriver;
 using vost::testing::MessageCapture;
+using vost::testing::StepsReach;
 
 namespace {
 
@@ -445,7 +446,7 @@ class TestFiles : public QObject {
         driver.action("mnuOptimization")->trigger();
         QPointer<frmOptimization> run = window.findChild<frmOptimization*>();
         MainWindowDriver::Child<QPushButton>(run, "cmdAutoStart")->click();
-        QTRY_VERIFY(driver.model().stepCount >= 2);
+        QVERIFY(StepsReach(driver.model(), 2));
 
         QVERIFY(driver.WithDialog("mnuOpen", [](QDialog* dialog) {
             auto* files = MainWindowDriver::Child<QListWidget>(dialog, "File1");

@@ -34,6 +34,7 @@ using vost::testing::IsTableColor;
 using vost::testing::MainWindowDriver;
 using vost::testing::MessageCapture;
 using vost::testing::ReferenceMap;
+using vost::testing::StepsReach;
 
 namespace {
 
@@ -358,7 +359,7 @@ class TestOptimization : public QObject {
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
         QCOMPARE(model.autoRun, kTrue);
         QCOMPARE(window.TimerInterval(), 1);
-        QTRY_VERIFY(model.stepCount >= 3);
+        QVERIFY(StepsReach(model, 3));
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
         QCOMPARE(model.autoRun, kFalse);
         QCOMPARE(window.TimerInterval(), 0);
@@ -374,7 +375,7 @@ class TestOptimization : public QObject {
         dialog->close();
         QTRY_VERIFY(dialog.isNull());
         const Integer atClose = model.stepCount;
-        QTRY_VERIFY(model.stepCount > atClose + 1);
+        QVERIFY(StepsReach(model, atClose + 2));
         QCOMPARE(model.autoRun, kTrue);
 
         // One dialog at a time: the menu again shows the same one.
@@ -397,11 +398,11 @@ class TestOptimization : public QObject {
         ModelState& model = window.model();
         QPointer<frmOptimization> dialog = OpenRunControl(*driver);
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
-        QTRY_VERIFY(model.stepCount >= 3);
+        QVERIFY(StepsReach(model, 3));
         driver->action("mnuStressAnalysis")->trigger();
         QCOMPARE(int(model.stepCount), 0);
         QCOMPARE(model.autoRun, kTrue);
-        QTRY_VERIFY(model.stepCount >= 2);
+        QVERIFY(StepsReach(model, 2));
 
         driver->action("mnuClear")->trigger();
         QCOMPARE(model.autoRun, kFalse);
@@ -573,7 +574,7 @@ class TestOptimization : public QObject {
         ModelState& model = driver.model();
         frmOptimization* dialog = OpenRunControl(driver);
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
-        QTRY_VERIFY(model.stepCount >= 9);
+        QVERIFY(StepsReach(model, 9));
         QVERIFY(capture_->messages.empty());
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);
         const int steps = model.stepCount;
@@ -614,7 +615,7 @@ class TestOptimization : public QObject {
 
         frmOptimization* dialog = OpenRunControl(driver);
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStart"), Qt::LeftButton);
-        QTRY_VERIFY(model.stepCount >= 4);
+        QVERIFY(StepsReach(model, 4));
         QVERIFY(capture_->messages.empty());
         QVERIFY(driver.StatusText().contains(QStringLiteral("  不信頼 ")));
         QTest::mouseClick(Child<QPushButton>(dialog, "cmdAutoStop"), Qt::LeftButton);

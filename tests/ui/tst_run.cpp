@@ -27,6 +27,7 @@ using vost::testing::Child;
 using vost::testing::MainWindowDriver;
 using vost::testing::MessageCapture;
 using vost::testing::ReferenceMap;
+using vost::testing::StepsReach;
 
 namespace {
 
@@ -284,7 +285,7 @@ void TestRun::runStepLeavesItsOwnPicture() {
     window.StartAutomatic();
     for (int look = 0; look < 3; ++look) {
         const int from = window.model().stepCount;
-        QTRY_VERIFY(window.model().stepCount >= from + 5);
+        QVERIFY(StepsReach(window.model(), from + 5));
         QVERIFY(window.model().autoRun == kTrue);
         const QImage shown = window.canvasSurface().image();  // a copy, before anything else
         QCOMPARE(shown, ReferenceMap(window, Integer(imageMode)));
