@@ -42,16 +42,28 @@ T* Child(QWidget* parent, const QString& name) {
     return child;
 }
 
-// Lets the events run until the step counter reaches `count` (false after `timeoutMs`),
-// looking after every event. QTRY's looks, 50 ms apart, let the run of a small model go tens
-// of thousands of steps on, up to the counter's end, which stops it with a message.
-inline bool StepsReach(const ModelState& model, int count, int timeoutMs = 5000) {
+// Lets the events run until done() holds (false after `timeoutMs`), looking after every
+// event.
+template <class Done>
+bool EventsUntil(Done done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
-    while (model.stepCount < count && clock.elapsed() < timeoutMs) {
+    while (!done() && clock.elapsed() < timeoutMs) {
         QCoreApplication::processEvents();
     }
-    return model.stepCount >= count;
+    return done();
+}
+
+// Until the step counter reaches `count`. QTRY's looks, 50 ms apart, let the run of a small
+// model go tens of thousands of steps on, up to the counter's end, which stops it with a
+// message.
+inline bool StepsReach(const ModelState& model, int count, int timeoutMs = 5000) {
+    return EventsUntil([&] { return model.stepCount >= count; }, timeoutMs);
+}
+
+// Until an automatic run has ended (by a rule, a failure or a stop).
+inline bool RunEnds(const ModelState& model, int timeoutMs = 60000) {
+    return EventsUntil([&] { return model.autoRun == kFalse; }, timeoutMs);
 }
 
 // A message box whose title or a line of text is not a code of the message catalog would

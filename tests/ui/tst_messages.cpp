@@ -3,7 +3,6 @@
 // values of the dialogs, analysis failures, the second Record history, and file and drawing
 // failures when opening and saving; the same in English, once chosen.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -318,10 +317,7 @@ class TestMessages : public QObject, public CapturedWindowFixture {
         capture->messages.clear();
         driver->window->SetStoppingRules(vost::StoppingRules{2, {}});
         driver->window->StartAutomatic();
-        QElapsedTimer clock;
-        clock.start();
-        while (driver->model().autoRun != vost::kFalse && clock.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QVERIFY(vost::testing::RunEnds(driver->model()));
         QCOMPARE(capture->messages.size(), std::size_t{1});
         const auto [title, text] = vost::ShownWords(capture->messages[0]);
         QCOMPARE(title, QStringLiteral("Warning"));

@@ -27,6 +27,7 @@ using vost::testing::Child;
 using vost::testing::MainWindowDriver;
 using vost::testing::MessageCapture;
 using vost::testing::ReferenceMap;
+using vost::testing::RunEnds;
 using vost::testing::StepsReach;
 
 namespace {
@@ -46,11 +47,7 @@ std::unique_ptr<MainWindowDriver> Analysed(const QString& path) {
 // An automatic run to its end by a rule (at most `seconds`).
 bool RunToItsEnd(MainWindowDriver& driver, int seconds = 60) {
     driver.window->StartAutomatic();
-    QElapsedTimer clock;
-    clock.start();
-    while (driver.model().autoRun != kFalse && clock.elapsed() < seconds * 1000)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return driver.model().autoRun == kFalse;
+    return RunEnds(driver.model(), seconds * 1000);
 }
 
 frmConvergence* OpenChart(MainWindowDriver& driver) {
